@@ -1,0 +1,54 @@
+#include "pool/Pool.h"
+
+#include <cassert>
+
+namespace spinfall {
+
+void Pool::Awake() {
+    available.clear();
+    used.clear();
+    if (size <= 0) return;
+    assert(poolPart && "a pool needs a factory for its copies");
+    available.reserve(static_cast<size_t>(size));
+    for (int32_t i = 0; i < size; ++i) {
+        IPoolable& copy = poolPart(gameObject());
+        // Showing the copy once wakes its components; then it waits hidden.
+        copy.gameObject().SetActive(true);
+        copy.gameObject().SetActive(false);
+        available.push_back(&copy);
+    }
+}
+
+IPoolable* Pool::GetPart() {
+    if (available.empty()) return nullptr;
+    IPoolable* piece = available.front();
+    available.erase(available.begin());
+    piece->gameObject().SetActive(true);
+    used.push_back(piece);
+    return piece;
+}
+
+void Pool::TakeBack(IPoolable& piece) {
+    piece.gameObject().SetActive(false);
+    piece.transform().SetParent(&transform(), true);
+    available.push_back(&piece);
+}
+
+void Pool::Init() {
+    for (IPoolable* piece : used) TakeBack(*piece);
+    used = {};
+}
+
+void Pool::Update() {
+    std::vector<IPoolable*> stillUsed;
+    stillUsed.reserve(used.size());
+    for (IPoolable* piece : used) {
+        if (piece->CanRemove())
+            TakeBack(*piece);
+        else
+            stillUsed.push_back(piece);
+    }
+    used = std::move(stillUsed);
+}
+
+}  // namespace spinfall

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "pool/IPoolable.h"
+
+namespace spinfall {
+
+// A fixed set of copies of one template piece, made when the scene starts and never grown.
+//
+// Invariants: every copy is in exactly one of `available` and `used`; their total is `size` for the
+// life of the scene. Pieces in `available` are hidden children of the pool object. Pieces in `used`
+// are shown and may have been moved anywhere by their users; owners may read `used` but never edit it.
+// Pieces go back to the front-to-back queue of `available` (first in, first out) through the
+// per-frame scan, when their CanRemove() is true, or all at once through Init().
+class Pool : public engine::Component {
+public:
+    // Makes one copy of the template piece as a child of the given pool object and returns its
+    // poolable component. Set by the scene builder.
+    using Factory = std::function<IPoolable&(engine::GameObject& pool)>;
+
+    Factory poolPart;
+    int32_t size = 0;
+    std::vector<IPoolable*> available;
+    std::vector<IPoolable*> used;
+
+    // The piece that has waited longest, shown and listed as used; nullptr (and no change) when none
+    // is left. The caller places, parents and initialises it.
+    IPoolable* GetPart();
+    template <class T>
+    T* GetPart() {
+        return static_cast<T*>(GetPart());
+    }
+
+    // Takes back every piece in use, whatever its CanRemove() says.
+    void Init();
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    void TakeBack(IPoolable& piece);
+};
+
+}  // namespace spinfall
