@@ -1,5 +1,7 @@
 #include "engine/storage/Settings.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,20 +10,12 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <system_error>
 
 namespace engine {
 
 namespace {
-
-void LogWarningLine(const std::string& message) {
-    std::cerr << "warning: " << message << '\n';
-}
-void LogErrorLine(const std::string& message) {
-    std::cerr << "error: " << message << '\n';
-}
 
 // A file larger than this is not one we wrote: a handful of keys take a few hundred bytes.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
@@ -114,8 +108,8 @@ bool Settings::HasKey(std::string_view key) const {
 void Settings::SetInt(std::string_view key, int32_t value) {
     if (!IsValidKey(key)) {
         if (!_badKeyLogged) {
-            LogErrorLine("settings: refused to store the invalid key '" + std::string(key) +
-                         "' (allowed: 1-64 of A-Z a-z 0-9 _ . -)");
+            LogError("settings: refused to store the invalid key '" + std::string(key) +
+                     "' (allowed: 1-64 of A-Z a-z 0-9 _ . -)");
             _badKeyLogged = true;
         }
         return;
@@ -249,8 +243,7 @@ void FileSettings::QuarantineBadFile(const std::string& reason) {
     } else {
         kept = "could not be moved aside (" + ec.message() + ") and will be replaced by the next save";
     }
-    LogWarningLine("settings: ignoring " + path.string() + " (" + reason + "); using defaults; the file " +
-                   kept);
+    LogWarning("settings: ignoring " + path.string() + " (" + reason + "); using defaults; the file " + kept);
 }
 
 bool FileSettings::Save(const Values& values) {
@@ -278,7 +271,7 @@ bool FileSettings::Save(const Values& values) {
 
     if (!failure.empty()) {
         if (!_saveFailureLogged) {
-            LogErrorLine("settings: save failed, values kept in memory: " + failure);
+            LogError("settings: save failed, values kept in memory: " + failure);
             _saveFailureLogged = true;
         }
         return false;
@@ -298,8 +291,8 @@ bool FileSettings::Save(const Values& values) {
 std::filesystem::path DefaultDataDir() {
     char* prefPath = SDL_GetPrefPath("Spinfall", "Spinfall");
     if (prefPath == nullptr) {
-        LogWarningLine(std::string("settings: no per-user data folder (") + SDL_GetError() +
-                       "); using the working directory");
+        LogWarning(std::string("settings: no per-user data folder (") + SDL_GetError() +
+                   "); using the working directory");
         return std::filesystem::path(".");
     }
     std::filesystem::path path(prefPath);

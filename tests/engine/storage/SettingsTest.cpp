@@ -1,5 +1,7 @@
 #include "engine/storage/Settings.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,10 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,24 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Collects what the settings log while it is alive.
+// Collects what is logged while it is alive.
 class LogCapture {
 public:
-    LogCapture() : _old(std::cerr.rdbuf(_buffer.rdbuf())) {}
-    ~LogCapture() { std::cerr.rdbuf(_old); }
-    int Count(const std::string& prefix) const {
-        std::istringstream lines(_buffer.str());
-        int count = 0;
-        for (std::string line; std::getline(lines, line);) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        return count;
-    }
-    int Warnings() const { return Count("warning: "); }
-    int Errors() const { return Count("error: "); }
-    std::string Text() const { return _buffer.str(); }
+    LogCapture()
+        : _old(SetLogSink([this](LogLevel level, const std::string& message) {
+              (level == LogLevel::kWarning ? _warnings : level == LogLevel::kError ? _errors : _infos)++;
+              _text += message + "\n";
+          })) {}
+    ~LogCapture() { SetLogSink(std::move(_old)); }
+    int Warnings() const { return _warnings; }
+    int Errors() const { return _errors; }
+    int Lines() const { return _infos + _warnings + _errors; }
+    const std::string& Text() const { return _text; }
 
 private:
-    std::ostringstream _buffer;
-    std::streambuf* _old;
+    int _infos = 0;
+    int _warnings = 0;
+    int _errors = 0;
+    std::string _text;
+    LogSink _old;
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -89,7 +91,7 @@ TEST_F(FileSettingsTest, MissingFileMeansDefaultsSilently) {
     LogCapture log;
     FileSettings settings(_dir / "not" / "yet" / "created");
     EXPECT_EQ(settings.GetInt("Level", 1), 1);
-    EXPECT_EQ(log.Text(), "");
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
     settings.SetInt("Level", 2);
     settings.Flush();
     EXPECT_EQ(FileSettings(_dir / "not" / "yet" / "created").GetInt("Level", 1), 2);
