@@ -144,10 +144,22 @@ Solvability Analyse(const LevelLayout& layout) {
     return space.Flood(glm::vec2(layout.ballsCentre), 2.0f * layout.ballsScale);
 }
 
+// Every ball of the start area must be able to get out.
+bool IsSolvable(const Solvability& s) {
+    return s.reachesOut && s.reachedShare == 1.0f;
+}
+
 std::string Describe(int level, int subLevel, const LevelLayout& layout, const Solvability& s) {
     std::ostringstream text;
     text << "level " << level << " sub " << subLevel << " (" << GetInfo(layout) << ", "
-         << layout.pieces.size() << " pieces): " << (!s.startFree ? "start area walled in" : "no way out");
+         << layout.pieces.size() << " pieces): ";
+    if (!s.startFree) {
+        text << "start area walled in";
+    } else if (!s.reachesOut) {
+        text << "no way out";
+    } else {
+        text << "only " << s.reachedShare * 100 << "% of the start area has a way out";
+    }
     return text.str();
 }
 
@@ -186,7 +198,7 @@ TEST(SolvabilityTest, EveryHandMadeMazeLetsTheBallsOut) {
         for (int subLevel = 0; subLevel < 3; ++subLevel) {
             const LevelLayout layout = GenerateLevelLayout(level, subLevel);
             const Solvability s = Analyse(layout);
-            if (!s.reachesOut) failures.push_back(Describe(level, subLevel, layout, s));
+            if (!IsSolvable(s)) failures.push_back(Describe(level, subLevel, layout, s));
         }
     }
     for (const std::string& f : failures) ADD_FAILURE() << f;
