@@ -1,5 +1,6 @@
 #include "maze/LevelCatalogue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -179,6 +180,216 @@ TEST(LevelCatalogueTest, BallCounts) {
     // A maze holds at most 500 balls.
     EXPECT_EQ(GenerateLevelLayout(1, 0).ballsCnt, 100);
     EXPECT_EQ(GenerateLevelLayout(10, 2).ballsCnt, 120);
+}
+
+// The catalogue's choice for generated levels: kind, generator arguments and ball settings.
+TEST(LevelCatalogueTest, GeneratedKindsAndParameters) {
+    const glm::vec3 kOrigin(0.0f);
+    const struct {
+        int level, subLevel;
+        MazeKind kind;
+        int32_t size, centreSize, minDist;  // minDist as passed to the board generator
+        float perfectMultiplier, ballsScale;
+        glm::vec3 ballsCentre;
+    } cases[] = {
+        {11, 0, MazeKind::kSquare, 9, 3, 20, 1.5f, 1.0f, kOrigin},
+        {11, 2, MazeKind::kSquare, 9, 3, 20, 1.5f, 1.0f, kOrigin},
+        {12, 1, MazeKind::kTriangle, 9, 0, 30, 1.0f, 0.3f, {0, 3, 0}},
+        {16, 0, MazeKind::kSquare, 10, 4, 25, 1.5f, 1.0f, kOrigin},
+        {17, 2, MazeKind::kTriangle, 10, 0, 30, 1.0f, 0.3f, {0, -1, 0}},
+        {19, 0, MazeKind::kTriangle, 10, 0, 30, 1.0f, 0.3f, {0, -1, 0}},
+        {21, 1, MazeKind::kSquare, 10, 4, 25, 1.5f, 1.0f, kOrigin},
+        {22, 0, MazeKind::kTriangle, 11, 0, 40, 1.0f, 0.3f, kOrigin},
+        {24, 1, MazeKind::kTriangle, 11, 0, 40, 1.0f, 0.3f, kOrigin},
+        {25, 0, MazeKind::kHexagon, 9, 0, 20, 1.5f, 0.3f, kOrigin},
+        {26, 2, MazeKind::kSquare, 11, 3, 30, 1.5f, 1.0f, kOrigin},
+        {27, 0, MazeKind::kTriangle, 11, 0, 40, 1.0f, 0.3f, kOrigin},
+        {29, 0, MazeKind::kTriangle, 11, 0, 40, 1.0f, 0.3f, kOrigin},
+        {31, 0, MazeKind::kSquare, 11, 3, 30, 1.5f, 1.0f, kOrigin},
+        {35, 1, MazeKind::kHexagon, 9, 0, 30, 1.5f, 0.3f, kOrigin},
+        {45, 0, MazeKind::kHexagon, 9, 0, 35, 1.5f, 0.3f, kOrigin},
+        {55, 2, MazeKind::kHexagon, 9, 0, 35, 1.5f, 0.3f, kOrigin},
+        {100005, 0, MazeKind::kHexagon, 9, 0, 35, 1.5f, 0.3f, kOrigin},
+        {100006, 0, MazeKind::kSquare, 11, 3, 30, 1.5f, 1.0f, kOrigin},
+        {kIntMax, 0, MazeKind::kTriangle, 11, 0, 40, 1.0f, 0.3f, kOrigin},  // ends in 7
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " sub " << c.subLevel);
+        engine::Random::InitState(GetLevelSeed(c.level, c.subLevel));
+        LevelLayout layout;
+        const GeneratorRequest request = ChooseGenerator(c.level, c.subLevel, layout);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(request.size, c.size);
+        EXPECT_EQ(request.centreSize, c.centreSize);
+        EXPECT_EQ(request.minDist, c.minDist);
+        EXPECT_EQ(request.buildMode, BuildMode::kSegment);
+        EXPECT_EQ(request.buildValue, c.kind == MazeKind::kHexagon ? 0.1f : 0.4f);
+        if (c.kind == MazeKind::kHexagon) {
+            EXPECT_TRUE(request.isDeadEndPresent);
+            EXPECT_EQ(layout.minPath, c.minDist);
+        }
+        EXPECT_EQ(layout.perfectMultiplier, c.perfectMultiplier);
+        EXPECT_EQ(layout.ballsScale, c.ballsScale);
+        EXPECT_EQ(layout.ballsCentre, c.ballsCentre);
+    }
+}
+
+TEST(LevelCatalogueTest, PolarLevelsAndTheirRecord) {
+    const struct {
+        int level, subLevel;
+        int32_t layers, sectors, minPath;  // 0 sectors: drawn, checked for range only
+    } cases[] = {
+        {8, 0, 3, 6, 14},  {8, 1, 3, 7, 16}, {8, 2, 3, 8, 19}, {9, 2, 3, 8, 19}, {13, 0, 4, 6, 19},
+        {14, 0, 4, 6, 19}, {13, 1, 0, 0, 0}, {13, 2, 4, 0, 0}, {15, 0, 0, 0, 0}, {18, 1, 0, 0, 0},
+        {20, 2, 0, 0, 0},  {23, 0, 0, 0, 0}, {28, 1, 0, 0, 0}, {30, 2, 0, 0, 0}, {100000, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " sub " << c.subLevel);
+        engine::Random::InitState(GetLevelSeed(c.level, c.subLevel));
+        LevelLayout layout;
+        const GeneratorRequest request = ChooseGenerator(c.level, c.subLevel, layout);
+        ASSERT_EQ(request.kind, MazeKind::kPolar);
+        EXPECT_EQ(request.buildMode, BuildMode::kArcAndBlock);
+        EXPECT_EQ(request.layers, layout.layers);
+        EXPECT_EQ(request.anglesCnt, layout.angles);
+        EXPECT_EQ(request.minDist, layout.minPath);
+        EXPECT_EQ(request.isDeadEndPresent, layout.isDeadEndPresent);
+        EXPECT_EQ(layout.minPath, layout.layers * layout.angles * 4 / 5);
+        EXPECT_EQ(request.buildValue, layout.layers == 5 ? 0.4f : 0.8f);  // 5 rings are built thinner
+        if (c.layers != 0) {
+            EXPECT_EQ(layout.layers, c.layers);
+        }
+        if (c.sectors != 0) {
+            EXPECT_EQ(layout.angles, c.sectors);
+        }
+        if (c.minPath != 0) {
+            EXPECT_EQ(layout.minPath, c.minPath);
+        }
+        EXPECT_GE(layout.layers, c.level < 15 ? 3 : 4);
+        EXPECT_LE(layout.layers, 5);
+        EXPECT_GE(layout.angles, 6);
+        EXPECT_LE(layout.angles, 10);
+        EXPECT_EQ(layout.perfectMultiplier, 1.0f);
+        EXPECT_EQ(layout.ballsScale, 1.0f);
+        if (c.level < 21) {
+            EXPECT_FALSE(layout.isDeadEndPresent);
+        }
+    }
+    engine::Random::InitState(GetLevelSeed(13, 0));
+    LevelLayout layout;
+    ChooseGenerator(13, 0, layout);
+    EXPECT_EQ(GetInfo(layout), "6_4_19_False");
+}
+
+// Each kind's draws, written out in the order they must be made; the catalogue must make exactly
+// these and leave the generator right after them.
+TEST(LevelCatalogueTest, DrawOrderPerKind) {
+    using engine::Random::Range;
+    struct Expected {
+        GeneratorRequest request;
+        int32_t angles = 6, layers = 4;
+        bool deadEnds = false;
+    };
+    const auto polar = [](int level, int subLevel) {
+        Expected e;
+        if (level == 8 || level == 9) {
+            e.layers = 3;
+            e.angles = 6 + subLevel;
+        } else if (level >= 15) {
+            e.layers = Range(4, 6);
+            e.angles = Range(6, 11);
+        } else if (subLevel == 1) {
+            e.layers = Range(3, 5);
+            e.angles = Range(6, 11);
+        } else if (subLevel == 2) {
+            e.angles = Range(6, 11);
+        }
+        if (level >= 21 && Range(0, 2) == 0) {
+            e.deadEnds = true;
+            e.angles = std::max(e.angles, 9);
+        }
+        e.request.shouldCleanRedundant = Range(0, 2) == 0;
+        e.request.isDeadEndPresent = e.deadEnds;
+        return e;
+    };
+    const auto board = [](int level, MazeKind kind) {
+        Expected e;
+        if (level >= 21 && Range(0, 2) == 0) {
+            e.deadEnds = true;
+            e.angles = 9;
+        }
+        const bool c = Range(0, 2) == 0;
+        e.request.shouldCleanRedundant = c;
+        if (kind == MazeKind::kHexagon) e.request.isDeadEndPresent = true;
+        if (kind == MazeKind::kSquare) e.request.isDeadEndPresent = Range(0, 2) == 0;
+        if (kind == MazeKind::kTriangle) {
+            e.request.shouldCleanRedundant = Range(0, 2) == 0;  // t; the cleaning draw c goes unused
+            e.request.isDeadEndPresent = level != 12 && Range(0, 2) == 0;
+        }
+        return e;
+    };
+    const struct {
+        int level, subLevel;
+        MazeKind kind;
+    } cases[] = {
+        {8, 1, MazeKind::kPolar},     {9, 0, MazeKind::kPolar},
+        {13, 0, MazeKind::kPolar},    {13, 1, MazeKind::kPolar},
+        {14, 2, MazeKind::kPolar},    {15, 0, MazeKind::kPolar},
+        {23, 0, MazeKind::kPolar},    {23, 1, MazeKind::kPolar},
+        {38, 2, MazeKind::kPolar},    {40, 0, MazeKind::kPolar},
+        {11, 2, MazeKind::kSquare},   {21, 0, MazeKind::kSquare},
+        {36, 1, MazeKind::kSquare},   {12, 1, MazeKind::kTriangle},
+        {17, 0, MazeKind::kTriangle}, {22, 2, MazeKind::kTriangle},
+        {29, 1, MazeKind::kTriangle}, {25, 0, MazeKind::kHexagon},
+        {45, 1, MazeKind::kHexagon},  {kIntMax - 2, 2, MazeKind::kHexagon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " sub " << c.subLevel);
+        engine::Random::InitState(GetLevelSeed(c.level, c.subLevel));
+        const Expected e = c.kind == MazeKind::kPolar ? polar(c.level, c.subLevel) : board(c.level, c.kind);
+        const std::vector<int32_t> next = NextDraws();
+
+        engine::Random::InitState(GetLevelSeed(c.level, c.subLevel));
+        LevelLayout layout;
+        const GeneratorRequest request = ChooseGenerator(c.level, c.subLevel, layout);
+        EXPECT_EQ(NextDraws(), next);
+        EXPECT_EQ(request.kind, c.kind);
+        EXPECT_EQ(request.shouldCleanRedundant, e.request.shouldCleanRedundant);
+        EXPECT_EQ(request.isDeadEndPresent, e.request.isDeadEndPresent);
+        EXPECT_EQ(layout.angles, e.angles);
+        EXPECT_EQ(layout.layers, e.layers);
+        EXPECT_EQ(layout.isDeadEndPresent, e.deadEnds);
+    }
+}
+
+// From level 21 on an extra draw may add dead ends; the maze then has at least 9 sectors, and 10
+// stays 10. Both outcomes of both draws occur over a run of polar levels.
+TEST(LevelCatalogueTest, ExtraDeadEndsRaiseSectorsToNine) {
+    int raised = 0, keptTen = 0, without = 0;
+    for (int level = 23; level < 400; level += 5) {
+        for (int subLevel = 0; subLevel < 3; ++subLevel) {
+            engine::Random::InitState(GetLevelSeed(level, subLevel));
+            const int32_t drawnLayers = engine::Random::Range(4, 6);
+            const int32_t drawnSectors = engine::Random::Range(6, 11);
+            (void)drawnLayers;
+            engine::Random::InitState(GetLevelSeed(level, subLevel));
+            LevelLayout layout;
+            const GeneratorRequest request = ChooseGenerator(level, subLevel, layout);
+            ASSERT_EQ(request.kind, MazeKind::kPolar);
+            if (!layout.isDeadEndPresent) {
+                EXPECT_EQ(layout.angles, drawnSectors);
+                ++without;
+                continue;
+            }
+            EXPECT_EQ(layout.angles, std::max(drawnSectors, 9));
+            EXPECT_TRUE(request.isDeadEndPresent);
+            raised += drawnSectors < 9;
+            keptTen += drawnSectors == 10;
+        }
+    }
+    EXPECT_GT(raised, 0);
+    EXPECT_GT(keptTen, 0);
+    EXPECT_GT(without, 0);
 }
 
 }  // namespace
