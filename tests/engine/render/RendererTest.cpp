@@ -212,5 +212,37 @@ TEST_F(RendererTest, ScreenshotIsAnUprightPngOfTheDrawableSize) {
     EXPECT_FALSE(WriteScreenshot(*renderer, "/nonexistent-dir/shot.png"));
 }
 
+// The phone path: the same shaders compiled as GLSL ES 3.00 in an ES 3.0 context.
+TEST(RendererEsTest, DrawsTheSameWithAnEsContext) {
+    WindowSettings settings;
+    settings.width = 90;
+    settings.height = 160;
+    settings.preferGles = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) GTEST_SKIP() << "no display or GL context: " << error;
+    if (!window->isGles()) GTEST_SKIP() << "no ES context here: " << window->glDescription();
+    std::unique_ptr<Renderer> renderer = Renderer::Create(*window, error);
+    ASSERT_TRUE(renderer) << error;
+    Time time;
+    ServiceRegistry services;
+    Scene scene{"Es", time, services};
+    GameObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>().backgroundColor = Color::Black();
+    GameObject& box = scene.CreateObject("Box");
+    box.transform().SetPosition({3, 0, 0});
+    box.transform().SetLocalScale(glm::vec3(2));
+    box.AddComponent<MeshRenderer>(MeshKind::kBox, Color{1, 0, 0});
+    renderer->Render(scene);
+    const FrameImage f = renderer->ReadFrame();
+    int right = 0, left = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (IsRed(f.At(x, y))) ++(x < f.width / 2 ? left : right);
+    EXPECT_GT(right, 20);
+    EXPECT_EQ(left, 0);
+}
+
 }  // namespace
 }  // namespace engine
