@@ -175,6 +175,22 @@ TEST_F(RendererTest, UiQuadsDrawOverTheSceneAtBottomLeftPixels) {
     EXPECT_NEAR(f.At(110, 110)[1], 128, 3) << "straight alpha blends half way";
 }
 
+TEST_F(RendererTest, ImageTexturesFollowTheirVersionAndAreFreedWhenUnused) {
+    UiImage image;
+    image.width = image.height = 1;
+    image.rgba = {255, 0, 0, 255};
+    UiDrawList ui;
+    ui.quads.push_back({{0, 0}, {50, 50}, Color::White(), &image});
+    EXPECT_TRUE(IsRed(Draw(&ui).At(25, 25)));
+    image.rgba = {0, 0, 255, 255};
+    image.MarkChanged();
+    EXPECT_GT(Draw(&ui).At(25, 25)[2], 250) << "new pixels are uploaded again";
+    EXPECT_GE(renderer->lastFrameStats().imageTextures, 1);
+    for (int frame = 0; frame <= RendererSettings().imageKeepFrames; ++frame)
+        renderer->Render(scene, nullptr);
+    EXPECT_EQ(renderer->lastFrameStats().imageTextures, 0);
+}
+
 TEST_F(RendererTest, SpriteCoversTheScreenBehindTheMeshes) {
     // 4 x 4, left half red, right half blue: wider than the portrait screen, so cropped at the sides.
     UiImage picture;
