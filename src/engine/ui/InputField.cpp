@@ -1,7 +1,5 @@
 #include "engine/ui/InputField.h"
 
-#include <SDL.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -25,16 +23,6 @@ int CodePointCount(const std::string& s) {
     for (unsigned char c : s)
         if ((c & 0xC0) != 0x80) ++count;
     return count;
-}
-
-// SDL text input shows the on-screen keyboard on phones and sends text events; it needs SDL's video
-// subsystem, which a headless run does not start.
-void SetSdlTextInput(bool on) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
 }
 
 }  // namespace
@@ -67,7 +55,7 @@ void InputField::Blur() {
 
 void InputField::OnFocusChanged(bool focused) {
     _focused = focused;
-    SetSdlTextInput(focused);
+    UiSystem::SetPlatformTextInput(focused);
     RefreshDisplay();
     if (!focused) {
         const auto listeners = _endEditListeners;  // a listener may add listeners

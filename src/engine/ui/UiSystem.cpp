@@ -1,12 +1,27 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <SDL.h>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 
 namespace engine {
+
+UiSystem::~UiSystem() {
+    if (_focused) SetPlatformTextInput(false);
+}
+
+void UiSystem::SetPlatformTextInput(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())

@@ -27,7 +27,9 @@ enum class EditKey { kBackspace, kEnter };
 // or ask for a scene load.
 class UiSystem : public SceneSystem {
 public:
-    explicit UiSystem(Scene& scene) : _scene(&scene) {}
+    explicit UiSystem(Scene& /*scene*/) {}
+    // Turns SDL text input off if a field was still focused when the scene ended (no listener runs).
+    ~UiSystem() override;
 
     // Called by Canvas when it wakes.
     void Register(Canvas& canvas);
@@ -59,6 +61,10 @@ public:
     InputField* focused() const { return _focused; }
     void Focus(InputField* field);
 
+    // Turns SDL text input (text events, the on-screen keyboard on phones) on or off; does nothing
+    // while SDL's video subsystem is not running, as in headless runs.
+    static void SetPlatformTextInput(bool on);
+
 private:
     std::vector<Canvas*> CanvasesTopFirst() const;
     Button* ButtonUnder(glm::vec2 point) const;
@@ -66,7 +72,6 @@ private:
     void Press(glm::vec2 point);
     void Release();
 
-    Scene* _scene;
     std::vector<Canvas*> _canvases;
     bool _pointerDown = false;
     glm::vec2 _lastPoint{0.0f};

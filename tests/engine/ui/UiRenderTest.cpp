@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -99,6 +101,20 @@ TEST_F(UiRenderTest, RoundedButtonWithUprightLabel) {
     for (int row = glyphs.height / 2; row < glyphs.height; ++row) topRun = std::max(topRun, whiteRun(row));
     for (int row = 0; row < glyphs.height / 2; ++row) bottomRun = std::max(bottomRun, whiteRun(row));
     EXPECT_GT(topRun, 2 * bottomRun) << "top half " << topRun << " px, bottom half " << bottomRun << " px";
+}
+
+// With a window, SDL's video subsystem runs, so focusing a field really turns text input on.
+TEST_F(UiRenderTest, AFocusedFieldTurnsSdlTextInputOnUntilItsEditEnds) {
+    auto& field = AddElement("field", {400, 100}, {0, 0}).gameObject().AddComponent<InputField>();
+    field.Blur();
+    SDL_StopTextInput();
+    field.Focus();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    field.Blur();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    field.Focus();
+    field.gameObject().SetActive(false);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 }  // namespace
