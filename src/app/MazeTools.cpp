@@ -29,15 +29,39 @@ bool CheckArguments(int level, int subLevel) {
     return true;
 }
 
-nlohmann::json Vec(const glm::vec3& v) {
+nlohmann::ordered_json Vec(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
 
-nlohmann::json PiecesJson(const std::vector<WallPiece>& pieces) {
-    nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json PiecesJson(const std::vector<WallPiece>& pieces) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const WallPiece& p : pieces)
         list.push_back({{"position", Vec(p.position)}, {"scale", Vec(p.scale)}, {"rotationZ", p.rotationZ}});
     return list;
+}
+
+// A build command with its type and the fields of its kind; an unknown type gives just the type.
+nlohmann::ordered_json CommandJson(const BuildCommand& c) {
+    nlohmann::ordered_json json = {{"type", c.type}};
+    switch (c.type) {
+        case BuildCommand::kArc:
+            json["radius"] = c.radius;
+            json["angle1"] = c.angle1;
+            json["angle2"] = c.angle2;
+            break;
+        case BuildCommand::kBlock:
+            json["radius1"] = c.radius1;
+            json["radius2"] = c.radius2;
+            json["angle"] = c.angle;
+            break;
+        case BuildCommand::kSegment:
+            json["point1"] = {c.point1.x, c.point1.y};
+            json["point2"] = {c.point2.x, c.point2.y};
+            break;
+        default:
+            break;
+    }
+    return json;
 }
 
 // An SVG colour from a colour with components in [0, 1].
@@ -56,7 +80,9 @@ int DumpMaze(int level, int subLevel, std::ostream& out) {
     if (!CheckArguments(level, subLevel)) return 1;
     const LevelLayout layout = GenerateLevelLayout(level, subLevel);
     const engine::Color color = GetMazeColor(level);
-    const nlohmann::json dump = {
+    nlohmann::ordered_json commands = nlohmann::ordered_json::array();
+    for (const BuildCommand& c : layout.commands) commands.push_back(CommandJson(c));
+    const nlohmann::ordered_json dump = {
         {"level", level},
         {"subLevel", subLevel},
         {"info", GetInfo(layout)},
@@ -65,7 +91,7 @@ int DumpMaze(int level, int subLevel, std::ostream& out) {
         {"ballsScale", layout.ballsScale},
         {"ballsCentre", Vec(layout.ballsCentre)},
         {"color", {color.r, color.g, color.b, color.a}},
-        {"commands", nlohmann::json::array()},
+        {"commands", commands},
         {"pieces", PiecesJson(layout.pieces)},
     };
     out << dump.dump() << "\n";

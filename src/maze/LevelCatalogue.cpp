@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/core/Log.h"
 #include "engine/random/Random.h"
+#include "generators/MazeGraph.h"
 
 namespace spinfall {
 
@@ -430,6 +430,27 @@ GeneratorRequest ChooseGenerator(int level, int subLevel, LevelLayout& layout) {
     return request;
 }
 
+std::vector<BuildCommand> RunGenerator(const GeneratorRequest& request) {
+    MazeGraph graph;
+    switch (request.kind) {
+        case MazeKind::kPolar:
+            return graph.GenerateBasic(request.layers, request.anglesCnt, request.shouldCleanRedundant,
+                                       request.minDist, request.isDeadEndPresent);
+        case MazeKind::kSquare:
+            return graph.GenerateSquare(request.size, request.centreSize, request.shouldCleanRedundant,
+                                        request.minDist, request.isDeadEndPresent);
+        case MazeKind::kTriangle:
+            return graph.GenerateTriangle(request.size, request.shouldCleanRedundant, request.minDist,
+                                          request.isDeadEndPresent);
+        case MazeKind::kHexagon:
+            return graph.GenerateHexa(request.size, request.shouldCleanRedundant, request.minDist,
+                                      request.isDeadEndPresent);
+        case MazeKind::kHandMade:
+            break;
+    }
+    return {};
+}
+
 LevelLayout GenerateLevelLayout(int level, int subLevel) {
     level = std::max(level, 1);
     LevelLayout layout;
@@ -442,9 +463,9 @@ LevelLayout GenerateLevelLayout(int level, int subLevel) {
             BuildHandMadeLevel(level, subLevel, layout.pieces);
         } else {
             layout.generator = ChooseGenerator(level, subLevel, layout);
-            engine::LogWarning("maze generators are not available yet; level " + std::to_string(level) +
-                               " is built as hand-made level 1");
-            BuildHandMadeLevel(1, subLevel, layout.pieces);
+            layout.commands = RunGenerator(layout.generator);
+            ExecuteBuildCommands(layout.pieces, layout.commands, layout.generator.buildMode,
+                                 layout.generator.buildValue);
         }
     }
     layout.ballsCnt = ballsCnt;

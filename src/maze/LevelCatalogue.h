@@ -30,9 +30,6 @@ inline constexpr int32_t kMaxBallsPerMaze = 500;
 
 enum class MazeKind { kHandMade, kPolar, kSquare, kTriangle, kHexagon };
 
-// How a list of build commands is turned into pieces (see ExecuteBuildCommands).
-enum class BuildMode { kNone, kArcAndBlock, kSegment };
-
 // What the catalogue asks of a maze generator: the generator, its arguments exactly as passed, and
 // how its commands are built. Fields that the kind does not use stay 0 / false.
 struct GeneratorRequest {
@@ -60,7 +57,8 @@ struct LevelLayout {
     int32_t layers = 0;
     int32_t minPath = 0;
     bool isDeadEndPresent = false;
-    GeneratorRequest generator;  // kind kHandMade for hand-made levels
+    GeneratorRequest generator;          // kind kHandMade for hand-made levels
+    std::vector<BuildCommand> commands;  // the generator's list; empty for hand-made levels
     std::vector<WallPiece> pieces;
 };
 
@@ -82,6 +80,10 @@ bool IsHandMadeLevel(int level);
 // dead-end draw, the cleaning draw, the kind's own draws. Draws from the global generator, which the
 // caller has seeded with GetLevelSeed. Fills the layout's ball settings and diagnostic record.
 GeneratorRequest ChooseGenerator(int level, int subLevel, LevelLayout& layout);
+
+// Runs the board generator of a request (kind other than kHandMade) on a fresh MazeGraph and returns
+// its build commands; the generator draws from the global sequence.
+std::vector<BuildCommand> RunGenerator(const GeneratorRequest& request);
 
 // Seeds the global generator and builds one maze. Levels below 1 are treated as level 1. Sub-levels
 // outside 0 to 2 get no walls and no draws after the seed, but their ball count is set.

@@ -97,4 +97,34 @@ void GenerateSegment(std::vector<WallPiece>& out, const glm::vec2& point1, const
     out.push_back(piece);
 }
 
+void BuildArcsAndBlocks(std::vector<WallPiece>& out, const std::vector<BuildCommand>& commands, float depth) {
+    for (const BuildCommand& command : commands) {
+        if (command.type == BuildCommand::kArc) {
+            GenerateLerp(out, command.radius, command.angle1, command.angle2, depth);
+        } else if (command.type == BuildCommand::kBlock) {
+            GenerateBlock(out, command.radius1, command.radius2, command.angle, depth);
+        }
+    }
+}
+
+void BuildSegments(std::vector<WallPiece>& out, const std::vector<BuildCommand>& commands,
+                   float additionalDepth) {
+    for (const BuildCommand& command : commands)
+        GenerateSegment(out, command.point1, command.point2, kSegmentThickness, additionalDepth);
+}
+
+void ExecuteBuildCommands(std::vector<WallPiece>& out, const std::vector<BuildCommand>& commands,
+                          BuildMode mode, float value) {
+    switch (mode) {
+        case BuildMode::kArcAndBlock:
+            BuildArcsAndBlocks(out, commands, value);
+            break;
+        case BuildMode::kSegment:
+            BuildSegments(out, commands, value);
+            break;
+        case BuildMode::kNone:
+            break;
+    }
+}
+
 }  // namespace spinfall

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "generators/BuildCommand.h"
+
 // Wall geometry of a maze, as pure functions.
 //
 // Every wall of a maze is made of identical boxes of edge 1, scaled into place. The builders below
@@ -65,5 +67,28 @@ void GenerateBlock(std::vector<WallPiece>& out, float radius1, float radius2, fl
 // so that the corners where segments meet are closed.
 void GenerateSegment(std::vector<WallPiece>& out, const glm::vec2& point1, const glm::vec2& point2,
                      float depth, float additionalDepth);
+
+// How a generator's list of build commands becomes pieces.
+enum class BuildMode {
+    kNone,
+    kArcAndBlock,  // polar mazes: arcs and radial blocks of a chosen thickness
+    kSegment,      // square, triangle and hexagon mazes: straight segments with a chosen overshoot
+};
+
+inline constexpr float kSegmentThickness = 0.4f;  // every segment wall, whatever its overshoot
+
+// Arc-and-block mode, in list order: an arc command builds GenerateLerp(radius, angle1, angle2, depth),
+// a block command GenerateBlock(radius1, radius2, angle, depth); commands of any other type place
+// nothing.
+void BuildArcsAndBlocks(std::vector<WallPiece>& out, const std::vector<BuildCommand>& commands, float depth);
+
+// Segment mode, in list order: every command, whatever its type, builds GenerateSegment(point1,
+// point2, kSegmentThickness, additionalDepth).
+void BuildSegments(std::vector<WallPiece>& out, const std::vector<BuildCommand>& commands,
+                   float additionalDepth);
+
+// Either mode; `value` is the thickness (arc-and-block) or the overshoot (segment). kNone places nothing.
+void ExecuteBuildCommands(std::vector<WallPiece>& out, const std::vector<BuildCommand>& commands,
+                          BuildMode mode, float value);
 
 }  // namespace spinfall

@@ -32,6 +32,34 @@ TEST(MazeToolsTest, DumpIsOneJsonObjectWithTheMazesWallsAndSettings) {
     EXPECT_NEAR(first["rotationZ"].get<double>(), -18.0, 1e-4);
 }
 
+// Generated mazes list their commands with the fields of each kind, and one piece per segment.
+TEST(MazeToolsTest, DumpListsTheGeneratorsCommands) {
+    for (int level : {23, 25}) {
+        SCOPED_TRACE(level);
+        std::ostringstream out;
+        ASSERT_EQ(DumpMaze(level, 0, out), 0);
+        const nlohmann::json dump = nlohmann::json::parse(out.str());
+        ASSERT_FALSE(dump["commands"].empty());
+        for (const nlohmann::json& c : dump["commands"]) {
+            const int type = c["type"];
+            if (level == 25) {
+                ASSERT_EQ(type, 3);
+                ASSERT_EQ(c["point1"].size(), 2u);
+                ASSERT_EQ(c["point2"].size(), 2u);
+                ASSERT_FALSE(c.contains("radius"));
+            } else {
+                ASSERT_TRUE(type == 1 || type == 2);
+                ASSERT_TRUE(c.contains(type == 1 ? "angle2" : "radius2"));
+                ASSERT_FALSE(c.contains("point1"));
+            }
+        }
+        if (level == 25) {
+            EXPECT_EQ(dump["pieces"].size(), dump["commands"].size());
+        }
+        EXPECT_EQ(dump["perfectMultiplier"], level == 25 ? 1.5 : 1.0);
+    }
+}
+
 TEST(MazeToolsTest, BadArgumentsAndUnwritablePathsFail) {
     std::ostringstream out;
     EXPECT_NE(DumpMaze(0, 0, out), 0);

@@ -392,5 +392,95 @@ TEST(LevelCatalogueTest, ExtraDeadEndsRaiseSectorsToNine) {
     EXPECT_GT(without, 0);
 }
 
+// A generated maze is the catalogue's choice, the generator's commands for it, and those commands
+// built in the kind's mode; the generator is left right after the generator's last draw, where the
+// balls go on drawing.
+TEST(LevelCatalogueTest, GeneratedLayoutBuildsTheGeneratorsCommands) {
+    for (const auto& [level, subLevel] : std::vector<std::pair<int, int>>{
+             {8, 1}, {11, 2}, {12, 1}, {13, 0}, {21, 0}, {23, 2}, {25, 0}, {45, 1}, {46, 2}, {47, 0}}) {
+        SCOPED_TRACE(testing::Message() << "level " << level << " sub " << subLevel);
+        engine::Random::InitState(GetLevelSeed(level, subLevel));
+        LevelLayout expected;
+        const GeneratorRequest request = ChooseGenerator(level, subLevel, expected);
+        const std::vector<BuildCommand> commands = RunGenerator(request);
+        const std::vector<int32_t> next = NextDraws();
+        ExecuteBuildCommands(expected.pieces, commands, request.buildMode, request.buildValue);
+
+        const LevelLayout layout = GenerateLevelLayout(level, subLevel);
+        EXPECT_EQ(NextDraws(), next);
+        ASSERT_FALSE(commands.empty());
+        ASSERT_EQ(layout.commands.size(), commands.size());
+        ASSERT_EQ(layout.pieces.size(), expected.pieces.size());
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            ASSERT_EQ(layout.commands[k].type, commands[k].type);
+            ASSERT_EQ(layout.commands[k].point1, commands[k].point1);
+            ASSERT_EQ(layout.commands[k].angle1, commands[k].angle1);
+        }
+        for (std::size_t k = 0; k < expected.pieces.size(); ++k) {
+            ASSERT_EQ(layout.pieces[k].position, expected.pieces[k].position);
+            ASSERT_EQ(layout.pieces[k].scale, expected.pieces[k].scale);
+        }
+        EXPECT_EQ(GetInfo(layout), GetInfo(expected));
+        EXPECT_EQ(layout.ballsCnt, std::min(500, GetBallsCnt(level)));
+    }
+}
+
+TEST(LevelCatalogueTest, HexagonWallsAreSegmentsWithATenthOvershoot) {
+    for (int level : {25, 45}) {
+        SCOPED_TRACE(level);
+        const LevelLayout layout = GenerateLevelLayout(level, 0);
+        EXPECT_EQ(layout.generator.minDist, level == 25 ? 20 : 35);
+        EXPECT_EQ(layout.minPath, level == 25 ? 20 : 35);
+        EXPECT_EQ(layout.perfectMultiplier, 1.5f);
+        EXPECT_EQ(layout.ballsScale, 0.3f);
+        ASSERT_EQ(layout.pieces.size(), layout.commands.size());
+        for (std::size_t k = 0; k < layout.pieces.size(); ++k) {
+            const BuildCommand& c = layout.commands[k];
+            ASSERT_EQ(c.type, BuildCommand::kSegment);
+            EXPECT_NEAR(layout.pieces[k].scale.x, glm::distance(c.point1, c.point2) + 0.1f, 1e-4f);
+            EXPECT_EQ(layout.pieces[k].scale.y, 0.4f);
+        }
+    }
+}
+
+// Polar walls are 0.4 thick in a maze of 5 rings and 0.8 thick otherwise.
+TEST(LevelCatalogueTest, PolarThicknessFollowsTheRingCount) {
+    bool seen[2] = {false, false};  // 5 rings, fewer
+    for (int level = 15; level < 200 && !(seen[0] && seen[1]); ++level) {
+        for (int subLevel = 0; subLevel < 3; ++subLevel) {
+            engine::Random::InitState(GetLevelSeed(level, subLevel));
+            LevelLayout probe;
+            if (ChooseGenerator(level, subLevel, probe).kind != MazeKind::kPolar) continue;
+            const bool fiveRings = probe.layers == 5;
+            if (seen[fiveRings ? 0 : 1]) continue;
+            seen[fiveRings ? 0 : 1] = true;
+            SCOPED_TRACE(testing::Message() << "level " << level << " sub " << subLevel);
+            const LevelLayout layout = GenerateLevelLayout(level, subLevel);
+            ASSERT_FALSE(layout.pieces.empty());
+            for (const WallPiece& p : layout.pieces) ASSERT_EQ(p.scale.y, fiveRings ? 0.4f : 0.8f);
+        }
+    }
+    EXPECT_TRUE(seen[0]);
+    EXPECT_TRUE(seen[1]);
+}
+
+// Far levels build like any other (the catalogue repeats every 10 levels from 45 on), up to the
+// largest int, with defined arithmetic for the seed and the ball count.
+TEST(LevelCatalogueTest, FarLevelsBuild) {
+    std::vector<int> levels = {106, 1000, 65536, 99999, 100000, 715827882, 715827883, kIntMax};
+    for (int level = kIntMax - 9; level < kIntMax; ++level) levels.push_back(level);
+    for (int level : levels) {
+        for (int subLevel = 0; subLevel < 3; ++subLevel) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " sub " << subLevel);
+            const LevelLayout layout = GenerateLevelLayout(level, subLevel);
+            EXPECT_NE(layout.generator.kind, MazeKind::kHandMade);
+            EXPECT_FALSE(layout.pieces.empty());
+            EXPECT_EQ(layout.ballsCnt, 500);
+        }
+    }
+    // The lowest ints count as level 1.
+    EXPECT_EQ(GenerateLevelLayout(kIntMin, 0).pieces.size(), 36u);
+}
+
 }  // namespace
 }  // namespace spinfall

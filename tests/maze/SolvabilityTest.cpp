@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +200,57 @@ TEST(SolvabilityTest, EveryHandMadeMazeLetsTheBallsOut) {
             const LevelLayout layout = GenerateLevelLayout(level, subLevel);
             const Solvability s = Analyse(layout);
             if (!IsSolvable(s)) failures.push_back(Describe(level, subLevel, layout, s));
+        }
+    }
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+}
+
+const char* KindName(MazeKind kind) {
+    switch (kind) {
+        case MazeKind::kHandMade:
+            return "hand-made";
+        case MazeKind::kPolar:
+            return "polar";
+        case MazeKind::kSquare:
+            return "square";
+        case MazeKind::kTriangle:
+            return "triangle";
+        case MazeKind::kHexagon:
+            return "hexagon";
+    }
+    return "?";
+}
+
+// Every generated level from 8 to 60 (all four shapes, each with and without cleaning and dead ends)
+// and a few runs of far levels.
+TEST(SolvabilityTest, GeneratedMazesLetTheBallsOut) {
+    std::vector<int> levels = {8, 9};
+    for (int level = 11; level <= 60; ++level) levels.push_back(level);
+    for (int level = 1000; level < 1010; ++level) levels.push_back(level);
+    for (int level = 99991; level <= 100000; ++level) levels.push_back(level);
+
+    std::vector<std::string> failures;
+    std::map<std::string, int> variants;  // kind / cleaning / dead ends as the generator got them
+    for (int level : levels) {
+        for (int subLevel = 0; subLevel < 3; ++subLevel) {
+            const LevelLayout layout = GenerateLevelLayout(level, subLevel);
+            ASSERT_NE(layout.generator.kind, MazeKind::kHandMade);
+            ASSERT_FALSE(layout.pieces.empty());
+            const GeneratorRequest& g = layout.generator;
+            ++variants[std::string(KindName(g.kind)) + (g.shouldCleanRedundant ? " cleaned" : " full") +
+                       (g.isDeadEndPresent ? " dead-ends" : "")];
+            const Solvability s = Analyse(layout);
+            if (!IsSolvable(s))
+                failures.push_back(Describe(level, subLevel, layout, s) + " [" + KindName(g.kind) + "]");
+        }
+    }
+    for (const char* kind : {"polar", "square", "triangle", "hexagon"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_GT(variants[std::string(kind) + " cleaned dead-ends"], 0);
+        EXPECT_GT(variants[std::string(kind) + " full dead-ends"], 0);
+        if (std::string(kind) != "hexagon") {  // the hexagon always gets dead ends
+            EXPECT_GT(variants[std::string(kind) + " cleaned"], 0);
+            EXPECT_GT(variants[std::string(kind) + " full"], 0);
         }
     }
     for (const std::string& f : failures) ADD_FAILURE() << f;

@@ -241,5 +241,53 @@ TEST(WallBuildersTest, BuildersAppendWithoutTouchingEarlierPieces) {
     EXPECT_EQ(out[0].position, first.position);
 }
 
+bool SamePieces(const std::vector<WallPiece>& a, const std::vector<WallPiece>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k].position != b[k].position || a[k].scale != b[k].scale || a[k].rotationZ != b[k].rotationZ)
+            return false;
+    }
+    return true;
+}
+
+TEST(WallBuildersTest, ArcAndBlockModeBuildsArcsAndBlocksAndSkipsTheRest) {
+    std::vector<BuildCommand> commands(5);
+    commands[0].AssignLerp(17, 350, 10);  // crosses 0
+    commands[1].AssignBlock(5, 11, 90);
+    commands[2].AssignSegment({0, 0}, {3, 4});
+    // commands[3] stays fresh (type 0)
+    commands[4].AssignSegment({1, 1}, {2, 2}).AssignLerp(8, 0, 60);  // kind changed to an arc
+    std::vector<WallPiece> built;
+    ExecuteBuildCommands(built, commands, BuildMode::kArcAndBlock, 0.8f);
+
+    std::vector<WallPiece> expected;
+    GenerateLerp(expected, 17, 350, 10, 0.8f);
+    GenerateBlock(expected, 5, 11, 90, 0.8f);
+    GenerateLerp(expected, 8, 0, 60, 0.8f);
+    EXPECT_EQ(built.size(), 5u + 5u + 1u + 6u);
+    EXPECT_TRUE(SamePieces(built, expected));
+}
+
+TEST(WallBuildersTest, SegmentModeBuildsEveryCommandAsASegment) {
+    std::vector<BuildCommand> commands(3);
+    commands[0].AssignSegment({0, 0}, {3, 4});
+    commands[1].AssignRSegment({1, 2}, {1, 6});  // stored as (2, 1) -> (6, 1)
+    commands[2].AssignLerp(5, 0, 90);            // no points: a piece of just the overshoot at 0
+    std::vector<WallPiece> built;
+    ExecuteBuildCommands(built, commands, BuildMode::kSegment, 0.1f);
+    ASSERT_EQ(built.size(), 3u);
+    for (const WallPiece& p : built) EXPECT_EQ(p.scale.y, kSegmentThickness);
+    EXPECT_NEAR(built[0].scale.x, 5.1f, kEps);
+    EXPECT_EQ(built[1].position, glm::vec3(4, 1, 0));
+    EXPECT_NEAR(built[1].scale.x, 4.1f, kEps);
+    EXPECT_EQ(built[1].rotationZ, 0.0f);
+    EXPECT_EQ(built[2].position, glm::vec3(0.0f));
+    EXPECT_NEAR(built[2].scale.x, 0.1f, kEps);
+
+    built.clear();
+    ExecuteBuildCommands(built, commands, BuildMode::kNone, 0.1f);
+    EXPECT_TRUE(built.empty());
+}
+
 }  // namespace
 }  // namespace spinfall
