@@ -1,7 +1,29 @@
+#include <iostream>
+#include <vector>
+
 #include <CLI/CLI.hpp>
 
+#include "app/App.h"
+#include "app/AppOptions.h"
+
 int main(int argc, char** argv) {
-    CLI::App app{"Spinfall: turn the maze, let the balls fall out."};
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    spinfall::AppOptions options;
+    CLI::App cli{"Spinfall: circle a finger around the centre to turn the maze and let the balls fall out."};
+    cli.set_version_flag("--version", "spinfall 0.1");
+
+    int level = 0;
+    cli.add_option("--level", level, "Play level N in this run (1 or more); the stored progress is kept")
+        ->check(CLI::Range(1, 100000));
+    cli.add_flag("--dev", options.dev, "Desktop development run: the mouse turns the maze");
+    cli.add_flag("--headless", options.headless, "Run the same scenes with no window and no GL");
+    int frames = 0;
+    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame to FILE.png and exit (default after 90 frames)");
+    cli.add_option("--data-dir", options.dataDir, "Folder for the stored settings (default: the user's data folder)");
+    cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
+
+    CLI11_PARSE(cli, argc, argv);
+    if (level > 0) options.level = level;
+    if (frames > 0) options.frames = frames;
+    return spinfall::RunApp(options);
 }

@@ -12,7 +12,7 @@ class ServiceRegistry {
 public:
     template <class T>
     void Set(T* service) {
-        _services[std::type_index(typeid(T))] = service;
+        _services[std::type_index(typeid(T))] = const_cast<void*>(static_cast<const void*>(service));
     }
     // nullptr when no service of that type was registered.
     template <class T>

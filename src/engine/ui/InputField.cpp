@@ -1,0 +1,136 @@
+#include "engine/ui/InputField.h"
+
+#include <SDL.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+namespace {
+
+// Length in bytes of the UTF-8 sequence starting with `lead`, or 0 for a byte that cannot start one.
+int SequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+int CodePointCount(const std::string& s) {
+    int count = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// SDL text input shows the on-screen keyboard on phones and sends text events; it needs SDL's video
+// subsystem, which a headless run does not start.
+void SetSdlTextInput(bool on) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+}  // namespace
+
+void InputField::Awake() {
+    if (auto* rect = gameObject().GetComponent<RectTransform>())
+        rect->raycastTarget = true;
+    else
+        LogError("UI: input field '" + gameObject().name() + "' has no RectTransform and cannot be focused");
+    RefreshDisplay();
+}
+
+void InputField::OnDisable() {
+    Blur();
+}
+
+void InputField::SetText(const std::string& text) {
+    _text.clear();
+    Append(text);
+    RefreshDisplay();
+}
+
+void InputField::Focus() {
+    scene().System<UiSystem>().Focus(this);
+}
+
+void InputField::Blur() {
+    if (_focused) scene().System<UiSystem>().Focus(nullptr);
+}
+
+void InputField::OnFocusChanged(bool focused) {
+    _focused = focused;
+    SetSdlTextInput(focused);
+    RefreshDisplay();
+    if (!focused) {
+        const auto listeners = _endEditListeners;  // a listener may add listeners
+        for (const auto& listener : listeners) listener(_text);
+    }
+}
+
+void InputField::HandleTextInput(const std::string& typed) {
+    if (!_focused) return;
+    Append(typed);
+    RefreshDisplay();
+}
+
+void InputField::HandleKey(EditKey key) {
+    if (!_focused) return;
+    switch (key) {
+        case EditKey::kBackspace:
+            // Drop the continuation bytes, then the lead byte of the last code point.
+            while (!_text.empty() && (static_cast<unsigned char>(_text.back()) & 0xC0) == 0x80)
+                _text.pop_back();
+            if (!_text.empty()) _text.pop_back();
+            RefreshDisplay();
+            break;
+        case EditKey::kEnter:
+            Blur();
+            break;
+    }
+}
+
+void InputField::AddEndEditListener(std::function<void(const std::string&)> listener) {
+    _endEditListeners.push_back(std::move(listener));
+}
+
+void InputField::Append(const std::string& typed) {
+    int count = CodePointCount(_text);
+    for (size_t i = 0; i < typed.size();) {
+        const auto lead = static_cast<unsigned char>(typed[i]);
+        const int length = SequenceLength(lead);
+        if (length == 0 || i + length > typed.size()) {  // a stray byte: skip it
+            ++i;
+            continue;
+        }
+        const std::string character = typed.substr(i, length);
+        i += length;
+        if (characterLimit > 0 && count >= characterLimit) break;
+        bool accepted = false;
+        switch (contentType) {
+            case ContentType::kStandard:
+                accepted = length > 1 || (lead >= 0x20 && lead != 0x7F);
+                break;
+            case ContentType::kInteger:
+                accepted = (lead >= '0' && lead <= '9') || (lead == '-' && _text.empty());
+                break;
+        }
+        if (!accepted) continue;
+        _text += character;
+        ++count;
+    }
+}
+
+void InputField::RefreshDisplay() {
+    if (textComponent) textComponent->text = _focused ? _text + "|" : _text;
+    if (placeholder) placeholder->enabled = _text.empty();
+}
+
+}  // namespace engine
