@@ -76,7 +76,7 @@ void main() {
     vec3 halfway = normalize(uToLight + toEye);
     float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), uShininess) : 0.0;
     // Sky-and-ground ambient: a little more from above, so unlit sides still show their shape.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
     vec3 color = vColor * (ambient + uLightColor * diffuse) + uLightColor * (uSpecular * highlight);
     fragColor = vec4(color, 1.0);
 }

@@ -39,7 +39,7 @@ struct FrameImage {
 // Everything is drawn into a multisampled frame buffer, resolved into a single-sampled one (kept until
 // the next Render, so ReadFrame works at any time) and copied to the window's back buffer; the caller
 // presents it with Window::Swap(). Needs the window's GL context current (it stays current unless the
-// app makes another one).
+// app makes another one); destroy the Renderer before its Window.
 class Renderer {
 public:
     // Compiles the shaders and makes the meshes. On failure returns nullptr with the reason in `error`.

@@ -50,7 +50,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
     std::string failures;
-    for (const ContextKind& kind : kContextKinds) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ContextKind& kind = kContextKinds[settings.preferGles ? 1 - attempt : attempt];
         // The pixel format is fixed when the window is made, so each attempt gets a window of its own.
         SetContextAttributes(kind);
         SDL_Window* sdlWindow =

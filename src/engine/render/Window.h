@@ -17,7 +17,8 @@ struct WindowSettings {
     int height = 960;
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;  // never shown: off-screen rendering for tools and tests
+    bool hidden = false;      // never shown: off-screen rendering for tools and tests
+    bool preferGles = false;  // try OpenGL ES 3.0 first (the phone path, on a desktop)
 };
 
 // The SDL2 window with its GL context: OpenGL 3.3 core, or OpenGL ES 3.0 where core is not available.

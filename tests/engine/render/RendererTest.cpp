@@ -175,6 +175,22 @@ TEST_F(RendererTest, UiQuadsDrawOverTheSceneAtBottomLeftPixels) {
     EXPECT_NEAR(f.At(110, 110)[1], 128, 3) << "straight alpha blends half way";
 }
 
+TEST_F(RendererTest, ImageTexturesFollowTheirVersionAndAreFreedWhenUnused) {
+    UiImage image;
+    image.width = image.height = 1;
+    image.rgba = {255, 0, 0, 255};
+    UiDrawList ui;
+    ui.quads.push_back({{0, 0}, {50, 50}, Color::White(), &image});
+    EXPECT_TRUE(IsRed(Draw(&ui).At(25, 25)));
+    image.rgba = {0, 0, 255, 255};
+    image.MarkChanged();
+    EXPECT_GT(Draw(&ui).At(25, 25)[2], 250) << "new pixels are uploaded again";
+    EXPECT_GE(renderer->lastFrameStats().imageTextures, 1);
+    for (int frame = 0; frame <= RendererSettings().imageKeepFrames; ++frame)
+        renderer->Render(scene, nullptr);
+    EXPECT_EQ(renderer->lastFrameStats().imageTextures, 0);
+}
+
 TEST_F(RendererTest, SpriteCoversTheScreenBehindTheMeshes) {
     // 4 x 4, left half red, right half blue: wider than the portrait screen, so cropped at the sides.
     UiImage picture;
@@ -210,6 +226,38 @@ TEST_F(RendererTest, ScreenshotIsAnUprightPngOfTheDrawableSize) {
     EXPECT_EQ(png->rgba[1], 255) << "the first row of the file is the top of the screen";
     EXPECT_EQ(png->rgba[png->rgba.size() - 4 + 1], 0);
     EXPECT_FALSE(WriteScreenshot(*renderer, "/nonexistent-dir/shot.png"));
+}
+
+// The phone path: the same shaders compiled as GLSL ES 3.00 in an ES 3.0 context.
+TEST(RendererEsTest, DrawsTheSameWithAnEsContext) {
+    WindowSettings settings;
+    settings.width = 90;
+    settings.height = 160;
+    settings.preferGles = true;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(settings, error);
+    if (!window) GTEST_SKIP() << "no display or GL context: " << error;
+    if (!window->isGles()) GTEST_SKIP() << "no ES context here: " << window->glDescription();
+    std::unique_ptr<Renderer> renderer = Renderer::Create(*window, error);
+    ASSERT_TRUE(renderer) << error;
+    Time time;
+    ServiceRegistry services;
+    Scene scene{"Es", time, services};
+    GameObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.transform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>().backgroundColor = Color::Black();
+    GameObject& box = scene.CreateObject("Box");
+    box.transform().SetPosition({3, 0, 0});
+    box.transform().SetLocalScale(glm::vec3(2));
+    box.AddComponent<MeshRenderer>(MeshKind::kBox, Color{1, 0, 0});
+    renderer->Render(scene);
+    const FrameImage f = renderer->ReadFrame();
+    int right = 0, left = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (IsRed(f.At(x, y))) ++(x < f.width / 2 ? left : right);
+    EXPECT_GT(right, 20);
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace

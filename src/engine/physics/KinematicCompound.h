@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <LinearMath/btMatrix3x3.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+class btCompoundShape;
+class btRigidBody;
+
+namespace engine {
+
+class PhysicsWorld;
+
+// One kinematic body made of every BoxCollider below this object (a maze's wall pieces). It follows
+// this object's world pose, which game code sets in FixedUpdate: over the sub-steps of a physics step
+// the body moves from the pose of the previous step to the new one (interpolated before every
+// sub-step), with its linear and angular velocity set so contacts see the walls' speed.
+//
+// Boxes that are shown, hidden, switched or placed are collected and the shape is rebuilt once before
+// the next step. A compound with no box is out of the simulation.
+class KinematicCompound : public Component {
+public:
+    KinematicCompound();
+    ~KinematicCompound() override;
+
+    std::optional<float> friction;
+    std::optional<float> restitution;
+
+    // Boxes in the shape as of the last physics step.
+    size_t childCount() const { return _guardBoxes.size(); }
+    // The body's velocities during the last step: rad/s about the world axes, units/s.
+    glm::vec3 angularVelocity() const;
+    glm::vec3 linearVelocity() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    // A child box as the wall guard sees it, in the compound's frame.
+    struct GuardBox {
+        btVector3 centre;
+        btMatrix3x3 toBox;  // compound frame -> box frame (the box's rotation, inverted)
+        btVector3 half;
+        int thinAxis;
+    };
+
+    std::unique_ptr<btCompoundShape> _shape;
+    std::unique_ptr<btRigidBody> _body;
+    std::vector<GuardBox> _guardBoxes;
+    PhysicsWorld* _world = nullptr;  // set while shown
+    size_t _index = 0;
+    btTransform _from;  // pose at the start of the step being simulated
+    btTransform _to;    // pose at its end
+    btVector3 _angular{0, 0, 0};
+    btVector3 _linear{0, 0, 0};
+    btVector3 _previousAngular{0, 0, 0};
+    float _reach = 0;     // farthest box point from the origin
+    float _thinnest = 0;  // smallest box thickness
+    bool _dirty = true;   // the set or placement of child boxes changed
+    bool _hasPose = false;
+    bool _teleported = false;
+    bool _inWorld = false;
+};
+
+}  // namespace engine

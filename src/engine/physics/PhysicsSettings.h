@@ -1,0 +1,67 @@
+#pragma once
+
+namespace engine {
+
+// Every tuning value of the physics world, with its default and unit, in one place. A scene sets its
+// own with `scene.System<PhysicsWorld>().SetSettings(...)`; components read the ball and wall values
+// when their body is made (fields on the component override them).
+//
+// The defaults hold the hardest case of the game: up to 500 balls of radius ~0.3, packed at the
+// centre of a maze of 0.4 to 1 thick box walls (radius up to ~17-25) that spins about z at up to
+// 500 deg/s and may reverse at full speed from one step to the next. The measurements behind each
+// choice are written next to it and in PhysicsWorld.h.
+struct PhysicsSettings {
+    // --- World ---
+    float gravity = 9.81f;      // m/s^2, pulls along -y
+    float gravityScale = 1.0f;  // factor on gravity, for the game's feel
+
+    // --- Sub-steps ---
+    // Each 0.02 s step is cut into n equal sub-steps; the kinematic walls move to their interpolated
+    // pose before every sub-step. n is chosen per step from how far the fastest wall point moves:
+    //   travel = (|w| + reversalWeight * |w - w_prev|) * r_max * dt_sub   (w: spin in rad/s)
+    // must stay below subStepTravel * (thinnest wall + smallest ball radius). A still maze costs
+    // minSubSteps; a fixedSubSteps above 0 overrides the policy (benchmarks, experiments).
+    int minSubSteps = 1;
+    int maxSubSteps = 4;
+    float subStepTravel = 2.0f;   // fraction of (thickness + radius) a wall may sweep per sub-step
+    float reversalWeight = 0.5f;  // extra weight of a change of spin against the previous step
+    int fixedSubSteps = 0;        // > 0: always this many sub-steps
+
+    // --- Wall guard ---
+    // After each step, a ball whose centre went through a wall box of a kinematic compound (seen in
+    // the compound's own frame) is put back where it was in that frame, moving with the wall. This
+    // is what keeps a fast reversal from pushing balls through thin walls at few sub-steps.
+    bool wallGuard = true;
+
+    // --- Solver ---
+    int solverIterations = 10;
+    bool splitImpulse = true;
+    float erp2 = 0.2f;              // penetration recovery of contacts (the one that matters in 3.24)
+    float startErp2 = 0.05f;        // softer recovery while freshly shown balls fly apart
+    float startSoftSeconds = 0.5f;  // s, how long startErp2 holds after balls were shown
+
+    // --- Balls (RigidBody) ---
+    float ballMass = 1.0f;  // kg
+    float ballFriction = 0.3f;
+    float ballRestitution = 0.3f;
+    float ballLinearDamping = 0.0f;   // fraction of velocity lost per second
+    float ballAngularDamping = 0.1f;  // fraction of spin lost per second
+
+    // --- Walls (BoxCollider, KinematicCompound) ---
+    float wallFriction = 0.5f;
+    float wallRestitution = 0.3f;
+
+    // --- Springs (SpringJoint) ---
+    // A plain force along the line between the balls, applied every sub-step:
+    //   f = stiffness * (length - rest) + damping * (relative velocity along the line)
+    float springStiffness = 10.0f;  // N/m
+    float springDamping = 0.2f;     // N s/m
+
+    // --- Kinematic teleports ---
+    // A compound whose pose jumps further than this in one step is placed there directly (no sweep,
+    // no wall speed, no guard for that step): an instant re-orientation is not a motion.
+    float teleportDegrees = 30.0f;  // degrees per step
+    float teleportDistance = 5.0f;  // units per step
+};
+
+}  // namespace engine

@@ -1,0 +1,595 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/KinematicCompound.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+
+namespace engine {
+
+using physics::ToBt;
+using physics::ToGlm;
+
+namespace {
+
+constexpr float kMinRadius = 1e-3f;      // units, smallest sphere a scale can make
+constexpr float kMinHalfExtent = 1e-3f;  // units, smallest box half extent
+constexpr float kDegToRad = 0.017453292f;
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+btTransform WorldPose(const Transform& t) {
+    return btTransform(ToBt(glm::normalize(t.rotation())), ToBt(t.position()));
+}
+
+// A fingerprint of the placement versions from t up to (not including) stop, or up to the root when
+// stop is null. Every transform write bumps a version, so a write anywhere on that chain, and any
+// re-parenting in it, changes the fingerprint.
+uint64_t ChainHash(const Transform* t, const Transform* stop) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    for (; t && t != stop; t = t->parent()) {
+        mix(reinterpret_cast<uintptr_t>(t));
+        mix(t->version());
+    }
+    if (stop && t != stop) mix(0x9e3779b97f4a7c15ull);  // no longer below the compound
+    return h;
+}
+
+// Bullet keeps a margin inside a box's half extents; thin boxes get a smaller one so the box still
+// collides with exactly its half extents.
+void SetHalfExtents(btBoxShape& shape, const btVector3& half) {
+    const btScalar margin = std::min<btScalar>(CONVEX_DISTANCE_MARGIN, 0.1f * half[half.minAxis()]);
+    shape.setMargin(margin);
+    shape.setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
+}
+
+template <class T>
+void Insert(std::vector<T*>& list, T& item, size_t& index) {
+    index = list.size();
+    list.push_back(&item);
+}
+
+// Collects the child indices of a compound's AABB tree that overlap a volume.
+struct LeafCollector : btDbvt::ICollide {
+    std::vector<int>* hits = nullptr;
+    void Process(const btDbvtNode* leaf) override { hits->push_back(leaf->dataAsInt); }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get())) {
+    _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
+    // Static boxes update their bounds themselves when they move.
+    _world->setForceUpdateAllAabbs(false);
+    SetSettings(PhysicsSettings{});
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive the world when a scene ends: take their objects out of Bullet's world and
+    // forget it, so nothing refers to it afterwards.
+    for (RigidBody* b : _bodies) {
+        _world->removeRigidBody(b->_body.get());
+        b->_inWorld = false;
+        b->_world = nullptr;
+    }
+    for (BoxCollider* box : _boxes) {
+        if (box->_attached && !box->_compound) _world->removeCollisionObject(box->_object.get());
+        box->_attached = false;
+        box->_compound = nullptr;
+        box->_world = nullptr;
+    }
+    for (KinematicCompound* c : _compounds) {
+        if (c->_inWorld) _world->removeRigidBody(c->_body.get());
+        c->_inWorld = false;
+        c->_world = nullptr;
+    }
+    for (SpringJoint* s : _springs) s->_world = nullptr;
+}
+
+void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
+    _settings = settings;
+    _world->setGravity(btVector3(0, -settings.gravity * settings.gravityScale, 0));
+    ApplySolverSettings(false);
+}
+
+void PhysicsWorld::ApplySolverSettings(bool soft) {
+    btContactSolverInfo& info = _world->getSolverInfo();
+    info.m_numIterations = std::max(1, _settings.solverIterations);
+    info.m_splitImpulse = _settings.splitImpulse ? 1 : 0;
+    info.m_erp2 = soft ? _settings.startErp2 : _settings.erp2;
+}
+
+// --- Registration -------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(RigidBody& rb) {
+    assert(!rb._inWorld && "a body enters the world once per showing");
+    const Transform& t = rb.transform();
+    rb._radius = std::max(std::abs(t.lossyScale().x) * 0.5f, kMinRadius);
+    rb._shape->setUnscaledRadius(rb._radius);
+
+    btRigidBody& body = *rb._body;
+    const float mass = rb.mass.value_or(_settings.ballMass);
+    btVector3 inertia;
+    rb._shape->calculateLocalInertia(mass, inertia);
+    body.setMassProps(mass, inertia);
+    body.updateInertiaTensor();
+    body.setFriction(rb.friction.value_or(_settings.ballFriction));
+    body.setRestitution(rb.restitution.value_or(_settings.ballRestitution));
+    body.setDamping(rb.linearDamping.value_or(_settings.ballLinearDamping),
+                    rb.angularDamping.value_or(_settings.ballAngularDamping));
+    const btTransform pose = WorldPose(t);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    body.clearForces();
+    _world->addRigidBody(&body);
+
+    rb._version = t.version();
+    rb._inWorld = true;
+    rb._world = this;
+    Insert(_bodies, rb, rb._index);
+    _bodiesAdded = true;
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& rb) {
+    if (!rb._inWorld) return;
+    _world->removeRigidBody(rb._body.get());
+    rb.Stop();
+    rb._body->clearForces();
+    rb._inWorld = false;
+    rb._world = nullptr;
+    RigidBody* last = _bodies.back();
+    _bodies[rb._index] = last;
+    last->_index = rb._index;
+    _bodies.pop_back();
+}
+
+void PhysicsWorld::AddBox(BoxCollider& box) {
+    box._world = this;
+    box._attached = false;
+    box._compound = nullptr;
+    Insert(_boxes, box, box._index);
+}
+
+void PhysicsWorld::RemoveBox(BoxCollider& box) {
+    DetachBox(box);
+    BoxCollider* last = _boxes.back();
+    _boxes[box._index] = last;
+    last->_index = box._index;
+    _boxes.pop_back();
+    box._world = nullptr;
+}
+
+void PhysicsWorld::BoxSwitched(BoxCollider& box) {
+    // Switching off takes effect at once (a standalone body leaves; a compound drops the box at its
+    // rebuild before the next step); switching on is picked up by the next step.
+    if (!box._enabled) DetachBox(box);
+}
+
+void PhysicsWorld::AddCompound(KinematicCompound& c) {
+    c._world = this;
+    c._hasPose = false;
+    c._dirty = true;
+    c._body->setFriction(c.friction.value_or(_settings.wallFriction));
+    c._body->setRestitution(c.restitution.value_or(_settings.wallRestitution));
+    Insert(_compounds, c, c._index);
+}
+
+void PhysicsWorld::RemoveCompound(KinematicCompound& c) {
+    if (c._inWorld) _world->removeRigidBody(c._body.get());
+    c._inWorld = false;
+    for (BoxCollider* box : _boxes) {
+        if (box->_compound == &c) {
+            box->_attached = false;
+            box->_compound = nullptr;
+        }
+    }
+    KinematicCompound* last = _compounds.back();
+    _compounds[c._index] = last;
+    last->_index = c._index;
+    _compounds.pop_back();
+    c._guardBoxes.clear();
+    c._world = nullptr;
+}
+
+void PhysicsWorld::AddSpring(SpringJoint& s) {
+    s._world = this;
+    Insert(_springs, s, s._index);
+}
+
+void PhysicsWorld::RemoveSpring(SpringJoint& s) {
+    SpringJoint* last = _springs.back();
+    _springs[s._index] = last;
+    last->_index = s._index;
+    _springs.pop_back();
+    s._world = nullptr;
+}
+
+// --- Taking what game code changed --------------------------------------------------------------
+
+void PhysicsWorld::SyncBoxes() {
+    for (BoxCollider* box : _boxes) {
+        if (!box->_enabled) continue;
+        if (box->_attached) {
+            const Transform* stop = box->_compound ? &box->_compound->transform() : nullptr;
+            if (ChainHash(&box->transform(), stop) == box->_chainHash) continue;
+        }
+        AttachBox(*box);
+    }
+}
+
+void PhysicsWorld::AttachBox(BoxCollider& box) {
+    KinematicCompound* compound = box.gameObject().GetComponentInParent<KinematicCompound>();
+    if (compound && !compound->_world) return;  // its compound is not simulated (yet)
+    if (box._attached && box._compound != compound) DetachBox(box);
+
+    const Transform& t = box.transform();
+    const glm::vec3 half = glm::max(glm::abs(t.lossyScale()) * 0.5f, glm::vec3(kMinHalfExtent));
+    if (half != box._halfExtents || !box._attached) {
+        box._halfExtents = half;
+        SetHalfExtents(*box._shape, ToBt(half));
+    }
+
+    if (compound) {
+        const Transform& ct = compound->transform();
+        const btTransform local = WorldPose(ct).inverse() * WorldPose(t);
+        box._localPosition = ToGlm(local.getOrigin());
+        box._localRotation = ToGlm(local.getRotation());
+        box._chainHash = ChainHash(&t, &ct);
+        compound->_dirty = true;
+    } else {
+        if (!box._object) {
+            box._object = std::make_unique<btCollisionObject>();
+            box._object->setCollisionShape(box._shape.get());
+            box._object->setUserPointer(&box);
+        }
+        box._object->setFriction(box.friction.value_or(_settings.wallFriction));
+        box._object->setRestitution(box.restitution.value_or(_settings.wallRestitution));
+        box._object->setWorldTransform(WorldPose(t));
+        if (box._attached)
+            _world->updateSingleAabb(box._object.get());
+        else
+            _world->addCollisionObject(box._object.get(), btBroadphaseProxy::StaticFilter,
+                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        box._chainHash = ChainHash(&t, nullptr);
+    }
+    box._compound = compound;
+    box._attached = true;
+}
+
+void PhysicsWorld::DetachBox(BoxCollider& box) {
+    if (!box._attached) return;
+    if (box._compound)
+        box._compound->_dirty = true;
+    else
+        _world->removeCollisionObject(box._object.get());
+    box._attached = false;
+    box._compound = nullptr;
+}
+
+void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
+    if (c._inWorld) {
+        _world->removeRigidBody(c._body.get());
+        c._inWorld = false;
+    }
+    auto shape = std::make_unique<btCompoundShape>(true, 0);
+    c._guardBoxes.clear();
+    c._reach = 0;
+    c._thinnest = std::numeric_limits<float>::max();
+    for (BoxCollider* box : _boxes) {
+        if (!box->_attached || box->_compound != &c) continue;
+        const btTransform local(ToBt(box->_localRotation), ToBt(box->_localPosition));
+        shape->addChildShape(local, box->_shape.get());
+        const btVector3 half = ToBt(box->_halfExtents);
+        c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, half.minAxis()});
+        c._reach = std::max(c._reach, local.getOrigin().length() + half.length());
+        c._thinnest = std::min(c._thinnest, 2.0f * half[half.minAxis()]);
+    }
+    c._body->setCollisionShape(shape.get());
+    c._shape = std::move(shape);  // the old shape goes only after its body left the world
+    c._dirty = false;
+    if (c._guardBoxes.empty()) return;
+    const btTransform pose = c._hasPose ? c._to : WorldPose(c.transform());
+    c._body->setWorldTransform(pose);
+    c._body->setInterpolationWorldTransform(pose);
+    _world->addRigidBody(c._body.get());
+    c._inWorld = true;
+}
+
+void PhysicsWorld::PushBodies() {
+    for (RigidBody* rb : _bodies) {
+        const Transform& t = rb->transform();
+        if (t.version() == rb->_version) continue;
+        btRigidBody& body = *rb->_body;
+        const float radius = std::max(std::abs(t.lossyScale().x) * 0.5f, kMinRadius);
+        if (radius != rb->_radius) {
+            rb->_radius = radius;
+            rb->_shape->setUnscaledRadius(radius);
+            btVector3 inertia;
+            rb->_shape->calculateLocalInertia(1.0f / body.getInvMass(), inertia);
+            body.setMassProps(1.0f / body.getInvMass(), inertia);
+            body.updateInertiaTensor();
+        }
+        const btTransform pose = WorldPose(t);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        rb->_version = t.version();
+    }
+}
+
+void PhysicsWorld::MeasureRestLengths() {
+    for (SpringJoint* s : _springs) {
+        if (!s->_restPending || !s->_own || !s->_connected) continue;
+        if (!s->_own->_inWorld || !s->_connected->_inWorld) continue;
+        s->_restLength = s->_own->_body->getWorldTransform().getOrigin().distance(
+            s->_connected->_body->getWorldTransform().getOrigin());
+        s->_restPending = false;
+    }
+}
+
+// --- Motion of the kinematic compounds ----------------------------------------------------------
+
+void PhysicsWorld::PlanCompounds(float dt) {
+    for (KinematicCompound* c : _compounds) {
+        const btTransform target = WorldPose(c->transform());
+        c->_from = c->_hasPose ? c->_to : target;
+        c->_to = target;
+        c->_hasPose = true;
+
+        btQuaternion turn = c->_to.getRotation() * c->_from.getRotation().inverse();
+        if (turn.w() < 0) turn = -turn;
+        const btVector3 axis(turn.x(), turn.y(), turn.z());
+        const float sinHalf = axis.length();
+        const float angle = 2.0f * std::atan2(sinHalf, turn.w());
+        const btVector3 move = c->_to.getOrigin() - c->_from.getOrigin();
+
+        c->_teleported =
+            angle > _settings.teleportDegrees * kDegToRad || move.length() > _settings.teleportDistance;
+        if (c->_teleported) {
+            c->_from = c->_to;
+            c->_angular.setZero();
+            c->_linear.setZero();
+        } else {
+            c->_angular = sinHalf > 1e-9f ? axis * (angle / (sinHalf * dt)) : btVector3(0, 0, 0);
+            c->_linear = move / dt;
+        }
+    }
+}
+
+int PhysicsWorld::ChooseSubSteps(float dt) {
+    _stats.wallSpeed = 0;
+    if (_settings.fixedSubSteps > 0) return _settings.fixedSubSteps;
+    const int lo = std::max(1, _settings.minSubSteps);
+    const int hi = std::max(lo, _settings.maxSubSteps);
+    if (_bodies.empty()) return lo;
+    float radius = std::numeric_limits<float>::max();
+    for (const RigidBody* rb : _bodies) radius = std::min(radius, rb->_radius);
+
+    int n = lo;
+    for (const KinematicCompound* c : _compounds) {
+        if (!c->_inWorld || c->_teleported) continue;
+        const float spin = c->_angular.length();
+        const float change = (c->_angular - c->_previousAngular).length();
+        const float speed = (spin + _settings.reversalWeight * change) * c->_reach + c->_linear.length();
+        _stats.wallSpeed = std::max(_stats.wallSpeed, speed);
+        const float allowed = _settings.subStepTravel * (c->_thinnest + radius);
+        n = std::max(n, static_cast<int>(std::ceil(speed * dt / allowed - 1e-4f)));
+    }
+    return std::min(n, hi);
+}
+
+void PhysicsWorld::PreTick(btDynamicsWorld* world, float /*subDt*/) {
+    static_cast<PhysicsWorld*>(world->getWorldUserInfo())->BeforeSubStep();
+}
+
+void PhysicsWorld::BeforeSubStep() {
+    ++_subStep;
+    const bool last = _subStep >= _subStepCount;
+    const float f = static_cast<float>(_subStep) / static_cast<float>(_subStepCount);
+    for (KinematicCompound* c : _compounds) {
+        if (!c->_inWorld) continue;
+        const btTransform pose = last ? c->_to
+                                      : btTransform(c->_from.getRotation().slerp(c->_to.getRotation(), f),
+                                                    c->_from.getOrigin().lerp(c->_to.getOrigin(), f));
+        btRigidBody& body = *c->_body;
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.setLinearVelocity(c->_linear);
+        body.setAngularVelocity(c->_angular);
+        body.setInterpolationLinearVelocity(c->_linear);
+        body.setInterpolationAngularVelocity(c->_angular);
+    }
+    // Bullet adds gravity once per stepSimulation and keeps forces over its sub-steps; the springs
+    // change every sub-step, so start each one from gravity alone.
+    _world->clearForces();
+    _world->applyGravity();
+    ApplySprings();
+}
+
+void PhysicsWorld::ApplySprings() {
+    for (SpringJoint* s : _springs) {
+        RigidBody* a = s->_own;
+        RigidBody* b = s->_connected;
+        if (!a || !b || a == b || !a->_inWorld || !b->_inWorld || s->_restPending) continue;
+        btRigidBody& bodyA = *a->_body;
+        btRigidBody& bodyB = *b->_body;
+        const btVector3 d = bodyB.getWorldTransform().getOrigin() - bodyA.getWorldTransform().getOrigin();
+        const btScalar length = d.length();
+        if (length < 1e-6f) continue;
+        const btVector3 n = d / length;
+        const btScalar f = s->stiffness.value_or(_settings.springStiffness) * (length - s->_restLength) +
+                           s->damping.value_or(_settings.springDamping) *
+                               (bodyB.getLinearVelocity() - bodyA.getLinearVelocity()).dot(n);
+        bodyA.applyCentralForce(f * n);
+        bodyB.applyCentralForce(-f * n);
+    }
+}
+
+// --- The wall guard -----------------------------------------------------------------------------
+
+// A ball went through a box when, seen in the compound's frame, its centre started outside the box
+// and crossed the box's middle plane across its thinnest axis at a point inside the box's face. (A
+// centre that is inside the box but has not crossed the middle yet is still pushed back out on its
+// own side by the contact; one that started inside, such as a ball under a newly placed piece, is
+// left to the contact as well.) Such a ball is put back at its place at the start of the step in the
+// compound's frame, now moved with the compound, with the wall's velocity there.
+int PhysicsWorld::GuardWalls() {
+    int fixes = 0;
+    std::vector<int> hits;
+    LeafCollector collector;
+    collector.hits = &hits;
+    btAlignedObjectArray<const btDbvtNode*> stack;
+    for (KinematicCompound* c : _compounds) {
+        if (!c->_inWorld || c->_teleported || c->_guardBoxes.empty()) continue;
+        const btDbvt* tree = c->_shape->getDynamicAabbTree();
+        if (!tree || !tree->m_root) continue;
+        btVector3 boundsMin, boundsMax;
+        c->_shape->getAabb(btTransform::getIdentity(), boundsMin, boundsMax);
+        const btTransform fromInverse = c->_from.inverse();
+        const btTransform toInverse = c->_to.inverse();
+        for (size_t i = 0; i < _bodies.size(); ++i) {
+            btRigidBody& body = *_bodies[i]->_body;
+            const btVector3 a = fromInverse * _stepStart[i];
+            const btVector3 b = toInverse * body.getWorldTransform().getOrigin();
+            btVector3 lo = a, hi = a;
+            lo.setMin(b);
+            hi.setMax(b);
+            if (lo.x() > boundsMax.x() || lo.y() > boundsMax.y() || lo.z() > boundsMax.z() ||
+                hi.x() < boundsMin.x() || hi.y() < boundsMin.y() || hi.z() < boundsMin.z())
+                continue;
+            hits.clear();
+            tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), stack, collector);
+            bool crossed = false;
+            for (int j : hits) {
+                const KinematicCompound::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
+                const btVector3 p = g.toBox * (a - g.centre);
+                const btVector3 q = g.toBox * (b - g.centre);
+                if (std::abs(p.x()) <= g.half.x() && std::abs(p.y()) <= g.half.y() &&
+                    std::abs(p.z()) <= g.half.z())
+                    continue;
+                const int k = g.thinAxis;
+                if ((p[k] < 0) == (q[k] < 0)) continue;
+                const btVector3 x = p + (q - p) * (p[k] / (p[k] - q[k]));
+                bool inside = true;
+                for (int axis = 0; axis < 3; ++axis)
+                    if (axis != k && std::abs(x[axis]) > g.half[axis]) inside = false;
+                if (inside) {
+                    crossed = true;
+                    break;
+                }
+            }
+            if (!crossed) continue;
+            btTransform pose = body.getWorldTransform();
+            pose.setOrigin(c->_to * a);
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_to.getOrigin()));
+            ++fixes;
+        }
+    }
+    return fixes;
+}
+
+// --- The step -----------------------------------------------------------------------------------
+
+void PhysicsWorld::FinishCompounds() {
+    for (KinematicCompound* c : _compounds) {
+        c->_previousAngular = c->_angular;
+        c->_from = c->_to;
+    }
+}
+
+void PhysicsWorld::PullBodies() {
+    const Transform* cachedParent = nullptr;
+    glm::mat4 parentInverse(1.0f);
+    glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
+    for (RigidBody* rb : _bodies) {
+        Transform& t = rb->transform();
+        const btTransform& pose = rb->_body->getWorldTransform();
+        glm::vec3 position = ToGlm(pose.getOrigin());
+        glm::quat rotation = ToGlm(pose.getRotation());
+        if (const Transform* parent = t.parent()) {
+            if (parent != cachedParent) {
+                cachedParent = parent;
+                parentInverse = glm::inverse(parent->localToWorld());
+                parentRotationInverse = glm::inverse(parent->rotation());
+            }
+            position = glm::vec3(parentInverse * glm::vec4(position, 1.0f));
+            rotation = glm::normalize(parentRotationInverse * rotation);
+        }
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
+        rb->_version = t.version();
+    }
+}
+
+void PhysicsWorld::AfterFixedUpdate(float dt) {
+    const double start = ThreadCpuMs();
+    _stats = StepStats{};
+
+    // 1. What game code changed since the last step.
+    SyncBoxes();
+    for (KinematicCompound* c : _compounds) {
+        if (!c->_dirty) continue;
+        RebuildCompound(*c);
+        ++_stats.rebuilds;
+    }
+    PushBodies();
+    MeasureRestLengths();
+
+    // 2. Wall motion and sub-steps.
+    PlanCompounds(dt);
+    _subStepCount = ChooseSubSteps(dt);
+    _stepStart.resize(_bodies.size());
+    for (size_t i = 0; i < _bodies.size(); ++i)
+        _stepStart[i] = _bodies[i]->_body->getWorldTransform().getOrigin();
+    if (_bodiesAdded) {
+        _softUntil = _simTime + _settings.startSoftSeconds;
+        _bodiesAdded = false;
+    }
+    ApplySolverSettings(_simTime < _softUntil);
+
+    // 3. Simulate. The tiny extra time keeps float rounding from dropping the last sub-step.
+    _subStep = 0;
+    const float subDt = dt / static_cast<float>(_subStepCount);
+    _world->stepSimulation(dt * (1.0f + 1e-4f), _subStepCount, subDt);
+
+    // 4. Balls that went through a wall go back.
+    const double guardStart = ThreadCpuMs();
+    if (_settings.wallGuard) _stats.guardFixes = GuardWalls();
+    _stats.guardMs = ThreadCpuMs() - guardStart;
+    FinishCompounds();
+
+    // 5. Poses into the transforms.
+    PullBodies();
+
+    _simTime += dt;
+    ++_steps;
+    _totalGuardFixes += _stats.guardFixes;
+    _stats.subSteps = _subStepCount;
+    _stats.bodies = static_cast<int>(_bodies.size());
+    _stats.cpuMs = ThreadCpuMs() - start;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+using physics::ToBt;
+using physics::ToGlm;
+
+RigidBody::RigidBody() : _shape(std::make_unique<btSphereShape>(_radius)) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, _shape.get());
+    _body = std::make_unique<btRigidBody>(info);
+    _body->setActivationState(DISABLE_DEACTIVATION);
+    _body->setUserPointer(this);
+}
+
+RigidBody::~RigidBody() = default;
+
+glm::vec3 RigidBody::velocity() const {
+    return ToGlm(_body->getLinearVelocity());
+}
+void RigidBody::SetVelocity(const glm::vec3& v) {
+    _body->setLinearVelocity(ToBt(v));
+}
+glm::vec3 RigidBody::angularVelocity() const {
+    return ToGlm(_body->getAngularVelocity());
+}
+void RigidBody::SetAngularVelocity(const glm::vec3& w) {
+    _body->setAngularVelocity(ToBt(w));
+}
+
+void RigidBody::Stop() {
+    _body->setLinearVelocity(btVector3(0, 0, 0));
+    _body->setAngularVelocity(btVector3(0, 0, 0));
+}
+
+void RigidBody::OnEnable() {
+    scene().System<PhysicsWorld>().AddBody(*this);
+}
+
+void RigidBody::OnDisable() {
+    if (_world) _world->RemoveBody(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+// A high-DPI screen: 100 x 200 pixels shown in a 50 x 100 window.
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { input.SetScreenSize({100, 200}, {50, 100}); }
+    Input input;
+};
+
+TEST_F(InputTest, SdlCoordinatesBecomeBottomLeftPixels) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {"mouse in window units, y down",
+         MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 30),
+         {20, 140}},
+        {"mouse at the top-left corner", MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0), {0, 200}},
+        {"finger normalised over the window", Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f), {25, 150}},
+        {"finger at the bottom-right corner", Finger(SDL_FINGERDOWN, 7, 1, 1), {100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input fresh;
+        fresh.SetScreenSize({100, 200}, {50, 100});
+        fresh.HandleEvent(c.event);
+        const glm::vec2 got =
+            c.event.type == SDL_FINGERDOWN ? fresh.GetTouch(0).position : fresh.mousePosition();
+        EXPECT_FLOAT_EQ(got.x, c.expected.x);
+        EXPECT_FLOAT_EQ(got.y, c.expected.y);
+    }
+}
+
+TEST_F(InputTest, TouchPhasesAcrossFrames) {
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kBegan);
+
+    input.BeginFrame();
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kStationary);
+    input.HandleEvent(Finger(SDL_FINGERMOTION, 1, 0.6f, 0.5f));
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kMoved);
+    EXPECT_FLOAT_EQ(input.GetTouch(0).deltaPosition.x, 10);
+
+    input.BeginFrame();
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f));  // a second finger joins after the first
+    input.HandleEvent(Finger(SDL_FINGERUP, 1, 0.6f, 0.5f));
+    ASSERT_EQ(input.touchCount(), 2) << "a touch that ended this frame still counts";
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kEnded);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 2);
+
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 2);
+}
+
+TEST_F(InputTest, TapWithinOneFrameIsSeenBeganThenEnded) {
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    input.HandleEvent(Finger(SDL_FINGERUP, 1, 0.5f, 0.5f));
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kBegan);
+    input.BeginFrame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kEnded);
+    input.BeginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+}
+
+TEST_F(InputTest, MouseEdgesLastOneFrameAndReleaseAllLetsGo) {
+    input.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5));
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    EXPECT_FALSE(input.GetMouseButton(1));
+    input.BeginFrame();
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_FALSE(input.GetMouseButtonDown(0));
+
+    input.InjectTouchDown(3, {1, 1});
+    input.BeginFrame();
+    input.ReleaseAll();  // focus lost while the button and the finger are down
+    EXPECT_FALSE(input.GetMouseButton(0));
+    EXPECT_TRUE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::kEnded);
+    input.BeginFrame();
+    EXPECT_FALSE(input.GetMouseButtonUp(0));
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.GetMouseButton(7)) << "out-of-range buttons read false";
+}
+
+}  // namespace
+}  // namespace engine
