@@ -39,7 +39,7 @@ struct GeneratorRequest {
     int32_t size = 0;        // square, triangle, hexagon: board size
     int32_t centreSize = 0;  // square: side of the open centre
     bool shouldCleanRedundant = false;
-    int32_t minDist = 0;  // shortest allowed corridor from the centre to the outside
+    int32_t minDist = 0;  // how far along the path the centre must lie from the outside, in cells
     bool isDeadEndPresent = false;
     BuildMode buildMode = BuildMode::kNone;
     float buildValue = 0.0f;  // wall thickness (arc-and-block) or extra segment length (segment)
