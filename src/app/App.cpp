@@ -1,8 +1,27 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/services/AdService.h"
+#include "engine/services/ConsentRegionService.h"
+#include "engine/services/LeaderboardService.h"
+#include "engine/storage/Settings.h"
+#include "engine/ui/UiSystem.h"
+#include "game/LevelMgr.h"
+#include "scenes/GameScene.h"
+#include "scenes/SandboxScene.h"
 
 namespace spinfall {
 
@@ -10,24 +29,157 @@ namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kDefaultScreenshotFrames = 90;
+constexpr glm::ivec2 kHeadlessScreen{1080, 1920};
 
-int RunHeadless(engine::SceneManager& scenes, const AppOptions& options) {
+double Seconds() {
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The app's long-lived services: they outlive every scene.
+struct Platform {
+    explicit Platform(const AppOptions& options)
+        : settings(options.dataDir.empty() ? engine::DefaultDataDir()
+                                           : std::filesystem::path(options.dataDir)),
+          ads(settings),
+          leaderboard(settings) {
+        settings.SetImmediateKeys({LevelMgr::kLevelKey});
+        input.isDevRun = options.dev;
+    }
+
+    void Register(engine::ServiceRegistry& services, const AppOptions& options) {
+        services.Set<const AppOptions>(&options);
+        services.Set<engine::Settings>(&settings);
+        services.Set<engine::Input>(&input);
+        services.Set<engine::AdService>(&ads);
+        services.Set<engine::LeaderboardService>(&leaderboard);
+        services.Set<engine::ConsentRegionService>(&consentRegion);
+    }
+
+    void Tick(double now) {
+        settings.Tick(now);
+        ads.Tick(now);
+        leaderboard.Tick(now);
+        consentRegion.Tick(now);
+    }
+
+    engine::FileSettings settings;
+    engine::Input input;
+    engine::LocalAdService ads;
+    engine::LocalLeaderboardService leaderboard;
+    engine::LocalConsentRegionService consentRegion;
+};
+
+// Hands the frame's pointer and typing to the scene's UI: the first touch, or the mouse when no
+// finger is down (mouse clicks also arrive as touches on desktop).
+void FeedUi(engine::Scene& scene, const engine::Input& input) {
+    auto* ui = scene.FindSystem<engine::UiSystem>();
+    if (!ui) return;
+    ui->SetScreenSize({static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())});
+    if (input.touchCount() > 0) {
+        const engine::Touch& touch = input.GetTouch(0);
+        ui->HandlePointer(touch.position, touch.phase != engine::TouchPhase::kEnded);
+    } else {
+        ui->HandlePointer(input.mousePosition(), input.GetMouseButton(0));
+    }
+    if (!input.textInput().empty()) ui->HandleTextInput(input.textInput());
+    if (input.GetKeyDown(SDLK_BACKSPACE)) ui->HandleKey(engine::EditKey::kBackspace);
+    if (input.GetKeyDown(SDLK_RETURN) || input.GetKeyDown(SDLK_KP_ENTER))
+        ui->HandleKey(engine::EditKey::kEnter);
+}
+
+void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options) {
+    GameSceneSettings game;
+    game.levelOverride = options.level;
+    scenes.Register(GameSceneSettings::kName, [game](engine::Scene& scene) { BuildGameScene(scene, game); });
+    scenes.Register(kSandboxSceneName, [](engine::Scene& scene) { BuildSandboxScene(scene); });
+}
+
+int RunHeadless(engine::SceneManager& scenes, Platform& platform, const AppOptions& options) {
     const int frames = options.frames.value_or(kDefaultHeadlessFrames);
-    for (int i = 0; i < frames; ++i) scenes.RunFrame(kHeadlessFrameTime);
+    platform.input.SetScreenSize(kHeadlessScreen);
+    for (int i = 0; i < frames; ++i) {
+        platform.input.BeginFrame();
+        FeedUi(*scenes.current(), platform.input);
+        scenes.RunFrame(kHeadlessFrameTime);
+        platform.Tick(scenes.time().time);
+    }
+    return 0;
+}
+
+int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptions& options) {
+    std::string error;
+    engine::WindowSettings windowSettings;
+    auto window = engine::Window::Open(windowSettings, error);
+    if (!window) {
+        engine::LogError("cannot open the game window: " + error + " (try --headless)");
+        return 1;
+    }
+    auto renderer = engine::Renderer::Create(*window, error);
+    if (!renderer) {
+        engine::LogError("cannot start the renderer: " + error);
+        return 1;
+    }
+
+    const bool screenshot = !options.screenshot.empty();
+    const int frames = options.frames.value_or(screenshot ? kDefaultScreenshotFrames : 0);
+    // Screenshots and frame budgets run at a fixed frame time, so the same command shows the same frame.
+    const bool fixedStep = frames > 0;
+    double last = Seconds();
+    bool wasPaused = false;
+    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+        if (!window->PollEvents(platform.input)) break;
+        const double now = Seconds();
+        const float dt = fixedStep ? kHeadlessFrameTime : static_cast<float>(now - last);
+        last = now;
+
+        // Losing focus or going to the background pauses the game and saves what is unsaved.
+        const bool paused = !window->hasFocus();
+        if (paused && !wasPaused) platform.settings.Flush();
+        wasPaused = paused;
+        scenes.SetPaused(paused);
+
+        FeedUi(*scenes.current(), platform.input);
+        engine::UiDrawList ui;
+        scenes.RunFrame(dt, [&](engine::Scene& scene) {
+            if (auto* system = scene.FindSystem<engine::UiSystem>()) {
+                const glm::vec2 size = window->drawableSize();
+                ui = system->BuildDrawList(size);
+            }
+            renderer->Render(scene, &ui);
+        });
+        platform.Tick(now);
+        if (screenshot && frame + 1 == frames) break;
+        window->Swap();
+    }
+
+    if (screenshot) {
+        if (!engine::WriteScreenshot(*renderer, options.screenshot)) {
+            engine::LogError("cannot write the screenshot " + options.screenshot);
+            return 1;
+        }
+        engine::LogInfo("screenshot written to " + options.screenshot);
+    }
     return 0;
 }
 
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    Platform platform(options);
     engine::ServiceRegistry services;
-    services.Set<const AppOptions>(&options);
+    platform.Register(services, options);
+
     engine::SceneManager scenes(services);
-    scenes.Register("Empty", [](engine::Scene&) {});
-    scenes.LoadSceneNow("Empty");
-    if (options.headless) return RunHeadless(scenes, options);
-    engine::LogError("the windowed game is not available in this build yet; run with --headless");
-    return 1;
+    RegisterScenes(scenes, options);
+    scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : GameSceneSettings::kName);
+
+    const int code =
+        options.headless ? RunHeadless(scenes, platform, options) : RunWindowed(scenes, platform, options);
+    platform.settings.Flush();
+    return code;
 }
 
 }  // namespace spinfall

@@ -8,13 +8,13 @@ namespace spinfall {
 // What the command line asked for. Parsed in main(), read by the app and, through the service
 // registry, by the scenes (the level override, the development run flag).
 struct AppOptions {
-    std::optional<int> level;      // --level N: play level N this run (the stored progress is kept)
-    bool dev = false;              // --dev: desktop development run (mouse drives the maze)
-    bool headless = false;         // --headless: no window, no GL; same scenes, fixed frame time
-    std::optional<int> frames;     // --frames N: stop after N frames
-    std::string screenshot;        // --screenshot FILE.png: write the last frame, then exit
-    std::string dataDir;           // --data-dir DIR: where settings.ini lives
-    bool sandbox = false;          // --sandbox: the physics sandbox scene instead of the game
+    std::optional<int> level;   // --level N: play level N this run (the stored progress is kept)
+    bool dev = false;           // --dev: desktop development run (mouse drives the maze)
+    bool headless = false;      // --headless: no window, no GL; same scenes, fixed frame time
+    std::optional<int> frames;  // --frames N: stop after N frames
+    std::string screenshot;     // --screenshot FILE.png: write the last frame, then exit
+    std::string dataDir;        // --data-dir DIR: where settings.ini lives
+    bool sandbox = false;       // --sandbox: the physics sandbox scene instead of the game
 };
 
 }  // namespace spinfall

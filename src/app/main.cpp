@@ -1,10 +1,13 @@
+#include <exception>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/MazeTools.h"
 
 int main(int argc, char** argv) {
     spinfall::AppOptions options;
@@ -18,11 +21,32 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", options.headless, "Run the same scenes with no window and no GL");
     int frames = 0;
     cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
-    cli.add_option("--screenshot", options.screenshot, "Write the last frame to FILE.png and exit (default after 90 frames)");
-    cli.add_option("--data-dir", options.dataDir, "Folder for the stored settings (default: the user's data folder)");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write the last frame to FILE.png and exit (default after 90 frames)");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder for the stored settings (default: the user's data folder)");
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
 
+    std::vector<int> dumpMaze;
+    cli.add_option("--dump-maze", dumpMaze, "Print one maze (LEVEL SUBLEVEL) as JSON and exit")->expected(2);
+    std::vector<std::string> mazeSvg;
+    cli.add_option("--maze-svg", mazeSvg,
+                   "Draw one maze (LEVEL SUBLEVEL FILE.svg) as an SVG picture and exit")
+        ->expected(3);
+
     CLI11_PARSE(cli, argc, argv);
+    if (!dumpMaze.empty()) return spinfall::DumpMaze(dumpMaze[0], dumpMaze[1], std::cout);
+    if (!mazeSvg.empty()) {
+        int mazeLevel = 0, subLevel = 0;
+        try {
+            mazeLevel = std::stoi(mazeSvg[0]);
+            subLevel = std::stoi(mazeSvg[1]);
+        } catch (const std::exception&) {
+            std::cerr << "--maze-svg: LEVEL and SUBLEVEL must be numbers\n";
+            return 1;
+        }
+        return spinfall::WriteMazeSvg(mazeLevel, subLevel, mazeSvg[2]);
+    }
     if (level > 0) options.level = level;
     if (frames > 0) options.frames = frames;
     return spinfall::RunApp(options);

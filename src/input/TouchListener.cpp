@@ -1,0 +1,82 @@
+#include "input/TouchListener.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameSystem.h"
+#include "ui/UIMgr.h"
+
+namespace spinfall {
+
+namespace {
+constexpr float kTwoPi = 6.2831855f;
+}
+
+void TouchListener::Update() {
+    const engine::Input* input = scene().Service<engine::Input>();
+    if (!input) return;
+    const bool canTouch = uiMgr->CanHandleTouchAction();
+
+    if (input->isDevRun) {
+        if (input->GetMouseButton(0) && canTouch) {
+            const glm::vec2 p = input->mousePosition();
+            HandlePoint(p.x, p.y);
+        } else {
+            _isTouchDown = false;
+        }
+        return;
+    }
+
+    const GameState state = gameSystem->GetGameState();
+    if (state == GameState::home && canTouch && input->touchCount() == 0) _ready = true;
+    if (state == GameState::finish || !canTouch) _ready = false;
+    if (input->touchCount() > 0 && _ready) {
+        const glm::vec2 p = input->GetTouch(0).position;
+        HandlePoint(p.x, p.y);
+    } else {
+        _isTouchDown = false;
+    }
+}
+
+bool TouchListener::OverUi(float px, float py) const {
+    const glm::vec2 point{px, py};
+    if (raycaster && raycaster->HitTest(point)) return true;
+    for (const auto& object : scene().objects()) {
+        if (!object->activeInHierarchy()) continue;
+        if (auto* canvas = object->GetComponent<engine::Canvas>(); canvas && canvas->HitTest(point))
+            return true;
+    }
+    return false;
+}
+
+void TouchListener::HandlePoint(float px, float py) {
+    if (!_isTouchDown && OverUi(px, py)) return;
+
+    const engine::Input* input = scene().Service<engine::Input>();
+    const glm::vec2 screen =
+        input ? glm::vec2(input->screenWidth(), input->screenHeight()) : glm::vec2(1080, 1920);
+    if (screen.y <= 0) return;  // no screen yet
+    float x = px - screen.x * 0.5f;
+    float y = py - screen.y * 0.5f;
+    if (std::fabs(x) < 0.1f && std::fabs(y) < 0.1f) x = y = 0.1f;
+
+    if (_isTouchDown) {
+        const float previous = std::atan2(_lastTouchPositionX, _lastTouchPositionY);
+        const float now = std::atan2(x, y);
+        float a = previous - now;
+        if (std::fabs(a) > std::fabs(a + kTwoPi)) a = a + kTwoPi;
+        if (std::fabs(a) > std::fabs(a - kTwoPi)) a = a - kTwoPi;
+        const float r = std::sqrt(x * x + y * y);
+        const float delta = a * (r / (screen.y * 0.5f) * 3 + 1);
+        gameSystem->HandleDelta(delta);
+    } else {
+        _isTouchDown = true;
+    }
+    _lastTouchPositionX = x;
+    _lastTouchPositionY = y;
+}
+
+}  // namespace spinfall
