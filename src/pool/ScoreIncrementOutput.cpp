@@ -17,7 +17,7 @@ void ScoreIncrementOutput::Awake() {
 }
 
 void ScoreIncrementOutput::Init(int32_t value) {
-    if (_text) _text->text = "+" + std::to_string(value);
+    if (_text) _text->text = std::string("+").append(std::to_string(value));
     _tl = 0;
     _ox = static_cast<float>(engine::Random::Range(-20, 20));
     UpdData(0);
