@@ -19,6 +19,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "input/Autoplay.h"
 #include "input/TouchListener.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
@@ -322,6 +323,12 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     touch.gameSystem = &gameSystem;
     touch.uiMgr = &uiMgr;
     touch.raycaster = canvasObject.GetComponent<engine::Canvas>();
+
+    if (s.autoplay) {
+        auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
+        autoplay.gameSystem = &gameSystem;
+        autoplay.gameMgr = &gameMgr;
+    }
 }
 
 }  // namespace spinfall

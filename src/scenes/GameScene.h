@@ -28,6 +28,7 @@ struct GameSceneSettings {
     engine::Color textColor{0.12f, 0.14f, 0.30f, 1.0f};
 
     std::optional<int32_t> levelOverride;  // play this level instead of the stored one
+    bool autoplay = false;                 // the game plays itself
 };
 
 // Builds the game scene: camera, light and background, the three stacked mazes with their pools and
