@@ -89,7 +89,7 @@ void BuildSandboxScene(engine::Scene& scene) {
     engine::GameObject& camera = scene.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     camera.transform().SetLocalPosition({0.0f, 0.0f, -45.0f});
-    camera.AddComponent<engine::Camera>().fieldOfView = 50;
+    camera.AddComponent<engine::Camera>().fieldOfView = 66;  // the whole ring on a portrait screen
     scene.CreateObject("Light").AddComponent<engine::DirectionalLight>();
 
     engine::GameObject& ring = scene.CreateObject("Ring");
