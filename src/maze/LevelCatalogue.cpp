@@ -472,9 +472,13 @@ LevelLayout GenerateLevelLayout(int level, int subLevel) {
     return layout;
 }
 
+std::string FormatMazeInfo(int32_t angles, int32_t layers, int32_t minPath, bool isDeadEndPresent) {
+    return std::to_string(angles) + "_" + std::to_string(layers) + "_" + std::to_string(minPath) + "_" +
+           (isDeadEndPresent ? "True" : "False");
+}
+
 std::string GetInfo(const LevelLayout& layout) {
-    return std::to_string(layout.angles) + "_" + std::to_string(layout.layers) + "_" +
-           std::to_string(layout.minPath) + "_" + (layout.isDeadEndPresent ? "True" : "False");
+    return FormatMazeInfo(layout.angles, layout.layers, layout.minPath, layout.isDeadEndPresent);
 }
 
 }  // namespace spinfall

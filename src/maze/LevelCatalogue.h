@@ -91,5 +91,6 @@ LevelLayout GenerateLevelLayout(int level, int subLevel);
 
 // "angles_layers_minPath_True|False", e.g. 6_4_19_False; every hand-made maze gives 0_0_0_False.
 std::string GetInfo(const LevelLayout& layout);
+std::string FormatMazeInfo(int32_t angles, int32_t layers, int32_t minPath, bool isDeadEndPresent);
 
 }  // namespace spinfall

@@ -107,8 +107,7 @@ void Maze::TurnCollider(bool isEnabled) {
 }
 
 std::string Maze::GetInfo() const {
-    return std::to_string(_angles) + "_" + std::to_string(_layers) + "_" + std::to_string(_minPath) + "_" +
-           (_isDeadEndPresent ? "True" : "False");
+    return FormatMazeInfo(_angles, _layers, _minPath, _isDeadEndPresent);
 }
 
 // --- walls ---
