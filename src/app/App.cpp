@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "app/PhysicsStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
@@ -93,6 +95,7 @@ void FeedUi(engine::Scene& scene, const engine::Input& input) {
 void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options) {
     GameSceneSettings game;
     game.levelOverride = options.level;
+    game.autoplay = options.autoplay;
     scenes.Register(GameSceneSettings::kName, [game](engine::Scene& scene) { BuildGameScene(scene, game); });
     scenes.Register(kSandboxSceneName, [](engine::Scene& scene) { BuildSandboxScene(scene); });
 }
@@ -175,10 +178,14 @@ int RunApp(const AppOptions& options) {
     engine::SceneManager scenes(services);
     RegisterScenes(scenes, options);
     scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : GameSceneSettings::kName);
+    PhysicsStats* stats = nullptr;
+    if (options.physicsStats)
+        stats = &scenes.current()->CreateObject("PhysicsStats").AddComponent<PhysicsStats>();
 
     const int code =
         options.headless ? RunHeadless(scenes, platform, options) : RunWindowed(scenes, platform, options);
     platform.settings.Flush();
+    if (stats && scenes.current()->FindFirst<PhysicsStats>() == stats) stats->Report(std::cout);
     return code;
 }
 

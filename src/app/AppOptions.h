@@ -15,6 +15,8 @@ struct AppOptions {
     std::string screenshot;     // --screenshot FILE.png: write the last frame, then exit
     std::string dataDir;        // --data-dir DIR: where settings.ini lives
     bool sandbox = false;       // --sandbox: the physics sandbox scene instead of the game
+    bool autoplay = false;      // --autoplay: the game plays itself
+    bool physicsStats = false;  // --physics-stats: print the physics cost per step at exit
 };
 
 }  // namespace spinfall

@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir,
                    "Folder for the stored settings (default: the user's data folder)");
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
+    cli.add_flag("--autoplay", options.autoplay, "The game plays itself: turns, reverses, moves on");
+    cli.add_flag("--physics-stats", options.physicsStats, "Print the physics cost per step (JSON) at exit");
 
     std::vector<int> dumpMaze;
     cli.add_option("--dump-maze", dumpMaze, "Print one maze (LEVEL SUBLEVEL) as JSON and exit")->expected(2);

@@ -1,8 +1,10 @@
 #include "scenes/GameScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/KinematicCompound.h"
 #include "engine/physics/RigidBody.h"
@@ -19,6 +21,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "input/Autoplay.h"
 #include "input/TouchListener.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
@@ -45,6 +48,28 @@ using glm::vec3;
 class OwnedImage : public engine::Component {
 public:
     engine::UiImage image;
+};
+
+// Keeps a given half-width of the maze plane in view on any screen shape by setting the camera's
+// vertical field of view from the screen's aspect.
+class CameraFit : public engine::Component {
+public:
+    float halfWidth = 20;  // world units
+    float distance = 60;   // from the camera to the maze plane
+
+protected:
+    void Awake() override { _camera = gameObject().GetComponent<engine::Camera>(); }
+    void Update() override {
+        const auto* input = scene().Service<engine::Input>();
+        if (!_camera || !input || input->screenWidth() <= 0 || input->screenHeight() <= 0) return;
+        const float aspect =
+            static_cast<float>(input->screenWidth()) / static_cast<float>(input->screenHeight());
+        const float tanHalfVertical = halfWidth / distance / aspect;
+        _camera->fieldOfView = 2.0f * std::atan(tanHalfVertical) * engine::kRad2Deg;
+    }
+
+private:
+    engine::Camera* _camera = nullptr;
 };
 
 // A vertical gradient, top to bottom, as a tall thin texture that the sprite stretches over the screen.
@@ -146,7 +171,10 @@ void BuildWorld(Scene& scene, const GameSceneSettings& s) {
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     camera.transform().SetLocalPosition({0.0f, 5.0f, -60.0f});
-    camera.AddComponent<engine::Camera>().fieldOfView = s.cameraFieldOfView;
+    camera.AddComponent<engine::Camera>();
+    auto& fit = camera.AddComponent<CameraFit>();
+    fit.halfWidth = s.visibleHalfWidth;
+    fit.distance = 60.0f - s.keeperDepth;  // the walls' front faces are nearer than the maze plane
 
     GameObject& light = scene.CreateObject("Light");
     // From above, a little to the left and in front, so the walls' tops and the balls' upper left
@@ -216,7 +244,7 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     GameObject& marker = scene.CreateObject("Keeper");
     GameObject& disc = scene.CreateObject("Keeper Disc", &marker.transform());
     disc.transform().SetLocalPosition({0.0f, 0.0f, s.keeperDepth + 1.5f});
-    disc.transform().SetLocalScale({42.0f, 42.0f, 0.4f});
+    disc.transform().SetLocalScale({2 * s.markerRadius, 2 * s.markerRadius, 0.4f});
     disc.AddComponent<engine::MeshRenderer>(engine::MeshKind::kSphere, s.markerColor);
     gameMgr.keeper = &marker;
 
@@ -235,8 +263,10 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
         screens.start = &rect.gameObject();
         levelMgr.startMenuScoreOutput =
             &Label(scene, "Score", *screens.start, {0.5f, 1.0f}, {0, -210}, 110, text);
-        Label(scene, "Hint", *screens.start, {0.5f, 0.0f}, {0, 330}, 54, text,
-              "Circle your finger to turn the maze");
+        GameObject& pill =
+            Panel(scene, "Hint", *screens.start, {0.5f, 0.0f}, {0, 260}, {940, 110}, {1, 1, 1, 0.85f}, 55)
+                .gameObject();
+        Label(scene, "Text", pill, {0.5f, 0.5f}, {0, 0}, 50, text, "Circle your finger to turn the maze");
     }
     {
         auto& rect = Element(scene, "Game Menu", canvasObject, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
@@ -322,6 +352,12 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     touch.gameSystem = &gameSystem;
     touch.uiMgr = &uiMgr;
     touch.raycaster = canvasObject.GetComponent<engine::Canvas>();
+
+    if (s.autoplay) {
+        auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
+        autoplay.gameSystem = &gameSystem;
+        autoplay.gameMgr = &gameMgr;
+    }
 }
 
 }  // namespace spinfall
