@@ -25,6 +25,7 @@ void FinishAnimationPart::Init(int32_t dir) {
     _angle = static_cast<float>(engine::Random::Range(20, 70)) * engine::kDeg2Rad;
     _rotation = 0;
     transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    if (_image) _image->rotation = 0;
 }
 
 void FinishAnimationPart::Update() {
@@ -35,6 +36,7 @@ void FinishAnimationPart::Update() {
     _tl -= dt;
     _rotation += (_power / -10.0f) * dt * static_cast<float>(_dir);
     transform().SetLocalEulerAngles({0.0f, 0.0f, _rotation});
+    if (_image) _image->rotation = _rotation;  // UI layout ignores the transform's turn; the image draws it
 }
 
 }  // namespace spinfall

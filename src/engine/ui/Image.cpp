@@ -8,7 +8,7 @@ namespace {
 
 UiImage MakeRoundedCornerTexture() {
     constexpr int kRadius = Image::kRoundedCornerTexels;
-    constexpr int kSize = 2 * kRadius + 2;
+    constexpr int kSize = 2 * kRadius + Image::kRoundedFlatTexels;
     UiImage image;
     image.width = kSize;
     image.height = kSize;
@@ -30,22 +30,37 @@ UiImage MakeRoundedCornerTexture() {
     return image;
 }
 
-void AppendNineSlice(UiDrawList& list, const UiRect& pixels, glm::vec2 radius, const Color& color) {
+// The nine pieces each turn about their own centre in the renderer; moving those centres by the same
+// turn about the rectangle's centre makes the whole rounded rectangle turn as one.
+void AppendNineSlice(UiDrawList& list, const UiRect& pixels, glm::vec2 radius, const Color& color,
+                     float rotationDegrees) {
     const UiImage& texture = Image::RoundedCornerTexture();
     const float corner = static_cast<float>(Image::kRoundedCornerTexels) / texture.width;
-    const float flat = static_cast<float>(Image::kRoundedCornerTexels + 2) / texture.width;
+    const float flat =
+        static_cast<float>(Image::kRoundedCornerTexels + Image::kRoundedFlatTexels) / texture.width;
     const float xs[4] = {pixels.min.x, pixels.min.x + radius.x, pixels.max.x - radius.x, pixels.max.x};
     const float ys[4] = {pixels.min.y, pixels.min.y + radius.y, pixels.max.y - radius.y, pixels.max.y};
     const float uv[4] = {0.0f, corner, flat, 1.0f};
+    const glm::vec2 centre = pixels.center();
+    const float s = std::sin(glm::radians(rotationDegrees)), c = std::cos(glm::radians(rotationDegrees));
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-            list.quads.push_back(UiQuad{.min = {xs[column], ys[row]},
-                                        .max = {xs[column + 1], ys[row + 1]},
+            glm::vec2 min{xs[column], ys[row]}, max{xs[column + 1], ys[row + 1]};
+            if (rotationDegrees != 0.0f) {
+                const glm::vec2 d = (min + max) * 0.5f - centre;
+                const glm::vec2 moved =
+                    centre + glm::vec2(d.x * c - d.y * s, d.x * s + d.y * c) - (min + max) * 0.5f;
+                min += moved;
+                max += moved;
+            }
+            list.quads.push_back(UiQuad{.min = min,
+                                        .max = max,
                                         .color = color,
                                         .image = &texture,
                                         .uvMin = {uv[column], uv[row]},
-                                        .uvMax = {uv[column + 1], uv[row + 1]}});
+                                        .uvMax = {uv[column + 1], uv[row + 1]},
+                                        .rotation = rotationDegrees});
         }
     }
 }
@@ -70,15 +85,16 @@ void Image::AppendQuads(UiDrawList& list, const UiRect& pixels, const GraphicCon
                                                               : glm::vec2(size.x, size.x / aspect);
             area = {pixels.center() - fitted * 0.5f, pixels.center() + fitted * 0.5f};
         }
-        list.quads.push_back(UiQuad{.min = area.min, .max = area.max, .color = tinted, .image = texture});
+        list.quads.push_back(UiQuad{
+            .min = area.min, .max = area.max, .color = tinted, .image = texture, .rotation = rotation});
         return;
     }
     if (cornerRadius > 0.0f) {
         const glm::vec2 radius = glm::min(glm::vec2(cornerRadius) * context.pixelsPerUnit(), size * 0.5f);
-        AppendNineSlice(list, pixels, radius, tinted);
+        AppendNineSlice(list, pixels, radius, tinted, rotation);
         return;
     }
-    list.quads.push_back(UiQuad{.min = pixels.min, .max = pixels.max, .color = tinted});
+    list.quads.push_back(UiQuad{.min = pixels.min, .max = pixels.max, .color = tinted, .rotation = rotation});
 }
 
 }  // namespace engine
