@@ -13,6 +13,7 @@
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/ServicesOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -352,6 +353,9 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     touch.gameSystem = &gameSystem;
     touch.uiMgr = &uiMgr;
     touch.raycaster = canvasObject.GetComponent<engine::Canvas>();
+
+    // The local advert and leaderboard screens, over everything.
+    scene.CreateObject("Services Overlay").AddComponent<engine::ServicesOverlay>();
 
     if (s.autoplay) {
         auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
