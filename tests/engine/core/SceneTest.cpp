@@ -86,6 +86,22 @@ TEST_F(SceneTest, StallIsClampedSoPhysicsStepsDoNotBurst) {
     EXPECT_NEAR(time().time, Time::kMaxFrameTime, 1e-6);
 }
 
+TEST_F(SceneTest, PausedFramesStopTheClockAndTheHooks) {
+    Load([](Scene& s) { s.CreateObject("a").AddComponent<Recorder>("a"); });
+    StepFrames(1);
+    gCalls.clear();
+    const double before = time().time;
+    manager.SetPaused(true);
+    int rendered = 0;
+    for (int i = 0; i < 10; ++i) manager.RunFrame(0.05f, [&](Scene&) { ++rendered; });
+    EXPECT_EQ(time().time, before);
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_EQ(rendered, 10);  // the last frame stays on screen
+    manager.SetPaused(false);
+    StepFrames(1, 0.001f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update"}));
+}
+
 TEST_F(SceneTest, ReparentingKeepsWorldPlacement) {
     Load([](Scene&) {});
     GameObject& a = scene().CreateObject("a");
