@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameSystem.h"
 #include "ui/UIMgr.h"
 
@@ -44,12 +45,9 @@ void TouchListener::Update() {
 bool TouchListener::OverUi(float px, float py) const {
     const glm::vec2 point{px, py};
     if (raycaster && raycaster->HitTest(point)) return true;
-    for (const auto& object : scene().objects()) {
-        if (!object->activeInHierarchy()) continue;
-        if (auto* canvas = object->GetComponent<engine::Canvas>(); canvas && canvas->HitTest(point))
-            return true;
-    }
-    return false;
+    // Every other shown canvas of the scene (the advert and leaderboard screens among them).
+    const auto* ui = scene().FindSystem<engine::UiSystem>();
+    return ui && ui->HitTest(point);
 }
 
 void TouchListener::HandlePoint(float px, float py) {
