@@ -30,6 +30,7 @@ namespace spinfall {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr double kTargetFrameTime = 1.0 / 60.0;  // s, the frame rate the game aims for
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 90;
 constexpr glm::ivec2 kHeadlessScreen{1080, 1920};
@@ -156,6 +157,11 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
         platform.Tick(now);
         if (screenshot && frame + 1 == frames) break;
         window->Swap();
+        // Without vsync (or with a faster display) hold the frame rate at the target.
+        if (!fixedStep) {
+            const double spent = Seconds() - now;
+            if (spent < kTargetFrameTime) SDL_Delay(static_cast<Uint32>((kTargetFrameTime - spent) * 1000.0));
+        }
     }
 
     if (screenshot) {
