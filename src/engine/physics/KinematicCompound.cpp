@@ -1,5 +1,6 @@
 #include "engine/physics/KinematicCompound.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Scene.h"
@@ -8,12 +9,11 @@
 
 namespace engine {
 
-KinematicCompound::KinematicCompound() : _shape(std::make_unique<btCompoundShape>(true, 0)) {
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, _shape.get());
-    _body = std::make_unique<btRigidBody>(info);
-    _body->setCollisionFlags(_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-    _body->setActivationState(DISABLE_DEACTIVATION);
-    _body->setUserPointer(this);
+KinematicCompound::Part::Part() = default;
+KinematicCompound::Part::Part(Part&&) noexcept = default;
+KinematicCompound::Part::~Part() = default;
+
+KinematicCompound::KinematicCompound() {
     _from.setIdentity();
     _to.setIdentity();
 }

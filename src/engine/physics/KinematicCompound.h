@@ -14,6 +14,7 @@
 
 class btCompoundShape;
 class btRigidBody;
+struct btDbvt;
 
 namespace engine {
 
@@ -26,6 +27,11 @@ class PhysicsWorld;
 //
 // Boxes that are shown, hidden, switched or placed are collected and the shape is rebuilt once before
 // the next step. A compound with no box is out of the simulation.
+//
+// Inside, the boxes are grouped by place into a few kinematic parts that move as one (cells of
+// PhysicsSettings::compoundCell units in the compound's frame): Bullet's compound test walks every
+// child of a compound for every ball touching it, so one shape of 400 boxes cost a fifth of a step;
+// small parts leave that to the broadphase.
 class KinematicCompound : public Component {
 public:
     KinematicCompound();
@@ -34,8 +40,9 @@ public:
     std::optional<float> friction;
     std::optional<float> restitution;
 
-    // Boxes in the shape as of the last physics step.
+    // Boxes in the shape as of the last physics step, and the parts they were grouped into.
     size_t childCount() const { return _guardBoxes.size(); }
+    size_t partCount() const { return _parts.size(); }
     // The body's velocities during the last step: rad/s about the world axes, units/s.
     glm::vec3 angularVelocity() const;
     glm::vec3 linearVelocity() const;
@@ -55,9 +62,19 @@ private:
         int thinAxis;
     };
 
-    std::unique_ptr<btCompoundShape> _shape;
-    std::unique_ptr<btRigidBody> _body;
+    struct Part {
+        std::unique_ptr<btCompoundShape> shape;
+        std::unique_ptr<btRigidBody> body;
+        Part();
+        Part(Part&&) noexcept;
+        ~Part();
+    };
+
+    std::vector<Part> _parts;
     std::vector<GuardBox> _guardBoxes;
+    std::unique_ptr<btDbvt> _guardTree;  // the boxes' bounds in the compound's frame
+    btVector3 _boundsMin{0, 0, 0};
+    btVector3 _boundsMax{0, 0, 0};
     PhysicsWorld* _world = nullptr;  // set while shown
     size_t _index = 0;
     btTransform _from;  // pose at the start of the step being simulated

@@ -33,6 +33,9 @@ struct PhysicsSettings {
     // is what keeps a fast reversal from pushing balls through thin walls at few sub-steps.
     bool wallGuard = true;
 
+    // --- Kinematic compounds ---
+    float compoundCell = 4.0f;  // units, size of the cells a compound's boxes are grouped by
+
     // --- Solver ---
     int solverIterations = 10;
     bool splitImpulse = true;

@@ -1,11 +1,14 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -65,10 +68,34 @@ void Insert(std::vector<T*>& list, T& item, size_t& index) {
     list.push_back(&item);
 }
 
+// Whether a ball's centre moving from p to q (in the box's frame) went through the box: it crossed the
+// box's middle plane across its thinnest axis within the box's face, wherever it started (a ball
+// pushed into a wall is still on its way through). Counting every entry into the box instead leaves
+// no ball through a wall but holds balls that squeeze round a wall's end at a gap, and far fewer
+// leave the maze.
+bool Crosses(const btVector3& p, const btVector3& q, const btVector3& half, int thinAxis) {
+    const int k = thinAxis;
+    if ((p[k] < 0) == (q[k] < 0)) return false;
+    const btVector3 x = p + (q - p) * (p[k] / (p[k] - q[k]));
+    for (int axis = 0; axis < 3; ++axis)
+        if (axis != k && std::abs(x[axis]) > half[axis]) return false;
+    return true;
+}
+
+// Every wall part and most balls move each step: pairs are found by one tree-against-tree pass in
+// the broadphase's update rather than one query per moved object.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->m_deferedcollide = true;
+    return broadphase;
+}
+
 // Collects the child indices of a compound's AABB tree that overlap a volume.
 struct LeafCollector : btDbvt::ICollide {
     std::vector<int>* hits = nullptr;
-    void Process(const btDbvtNode* leaf) override { hits->push_back(leaf->dataAsInt); }
+    void Process(const btDbvtNode* leaf) override {
+        hits->push_back(static_cast<int>(reinterpret_cast<uintptr_t>(leaf->data)));
+    }
 };
 
 }  // namespace
@@ -76,10 +103,16 @@ struct LeafCollector : btDbvt::ICollide {
 PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
     : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _broadphase(MakeBroadphase()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())) {
+    // Spheres against boxes by their closest point rather than by the general convex test (GJK).
+    _sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
+    _boxSphere->m_swapped = true;
+    _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
     // Static boxes update their bounds themselves when they move.
     _world->setForceUpdateAllAabbs(false);
@@ -101,7 +134,8 @@ PhysicsWorld::~PhysicsWorld() {
         box->_world = nullptr;
     }
     for (KinematicCompound* c : _compounds) {
-        if (c->_inWorld) _world->removeRigidBody(c->_body.get());
+        if (c->_inWorld)
+            for (auto& part : c->_parts) _world->removeRigidBody(part.body.get());
         c->_inWorld = false;
         c->_world = nullptr;
     }
@@ -191,13 +225,12 @@ void PhysicsWorld::AddCompound(KinematicCompound& c) {
     c._world = this;
     c._hasPose = false;
     c._dirty = true;
-    c._body->setFriction(c.friction.value_or(_settings.wallFriction));
-    c._body->setRestitution(c.restitution.value_or(_settings.wallRestitution));
     Insert(_compounds, c, c._index);
 }
 
 void PhysicsWorld::RemoveCompound(KinematicCompound& c) {
-    if (c._inWorld) _world->removeRigidBody(c._body.get());
+    if (c._inWorld)
+        for (auto& part : c._parts) _world->removeRigidBody(part.body.get());
     c._inWorld = false;
     for (BoxCollider* box : _boxes) {
         if (box->_compound == &c) {
@@ -289,31 +322,70 @@ void PhysicsWorld::DetachBox(BoxCollider& box) {
 }
 
 void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
-    if (c._inWorld) {
-        _world->removeRigidBody(c._body.get());
-        c._inWorld = false;
-    }
-    auto shape = std::make_unique<btCompoundShape>(true, 0);
+    if (c._inWorld)
+        for (auto& part : c._parts) _world->removeRigidBody(part.body.get());
+    c._inWorld = false;
+    // The old parts go only now that their bodies have left the world.
+    c._parts.clear();
     c._guardBoxes.clear();
+    c._guardTree = std::make_unique<btDbvt>();
     c._reach = 0;
     c._thinnest = std::numeric_limits<float>::max();
+    c._boundsMin.setValue(0, 0, 0);
+    c._boundsMax.setValue(0, 0, 0);
+
+    // Boxes by cell of their centre; a box larger than a cell gets a part of its own.
+    const float cell = std::max(_settings.compoundCell, 0.1f);
+    std::map<std::array<int, 3>, size_t> partOfCell;
+    int ownParts = 0;
     for (BoxCollider* box : _boxes) {
         if (!box->_attached || box->_compound != &c) continue;
         const btTransform local(ToBt(box->_localRotation), ToBt(box->_localPosition));
-        shape->addChildShape(local, box->_shape.get());
         const btVector3 half = ToBt(box->_halfExtents);
+        btVector3 lo, hi;
+        box->_shape->getAabb(local, lo, hi);
+        const btVector3 size = hi - lo;
+        std::array<int, 3> key{};
+        if (std::max(size.x(), size.y()) > 2 * cell) {
+            key = {std::numeric_limits<int>::min(), ownParts++, 0};
+        } else {
+            for (int axis = 0; axis < 3; ++axis)
+                key[static_cast<size_t>(axis)] = static_cast<int>(std::floor(local.getOrigin()[axis] / cell));
+        }
+        auto [it, added] = partOfCell.emplace(key, c._parts.size());
+        if (added) {
+            c._parts.emplace_back();
+            c._parts.back().shape = std::make_unique<btCompoundShape>(true, 0);
+        }
+        c._parts[it->second].shape->addChildShape(local, box->_shape.get());
+
+        const size_t index = c._guardBoxes.size();
         c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, half.minAxis()});
+        c._guardTree->insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(index));
+        if (index == 0) {
+            c._boundsMin = lo;
+            c._boundsMax = hi;
+        }
+        c._boundsMin.setMin(lo);
+        c._boundsMax.setMax(hi);
         c._reach = std::max(c._reach, local.getOrigin().length() + half.length());
         c._thinnest = std::min(c._thinnest, 2.0f * half[half.minAxis()]);
     }
-    c._body->setCollisionShape(shape.get());
-    c._shape = std::move(shape);  // the old shape goes only after its body left the world
     c._dirty = false;
     if (c._guardBoxes.empty()) return;
+
     const btTransform pose = c._hasPose ? c._to : WorldPose(c.transform());
-    c._body->setWorldTransform(pose);
-    c._body->setInterpolationWorldTransform(pose);
-    _world->addRigidBody(c._body.get());
+    for (auto& part : c._parts) {
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, part.shape.get());
+        info.m_startWorldTransform = pose;
+        info.m_friction = c.friction.value_or(_settings.wallFriction);
+        info.m_restitution = c.restitution.value_or(_settings.wallRestitution);
+        part.body = std::make_unique<btRigidBody>(info);
+        part.body->setCollisionFlags(part.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        part.body->setActivationState(DISABLE_DEACTIVATION);
+        part.body->setUserPointer(&c);
+        _world->addRigidBody(part.body.get());
+    }
     c._inWorld = true;
 }
 
@@ -412,13 +484,15 @@ void PhysicsWorld::BeforeSubStep() {
         const btTransform pose = last ? c->_to
                                       : btTransform(c->_from.getRotation().slerp(c->_to.getRotation(), f),
                                                     c->_from.getOrigin().lerp(c->_to.getOrigin(), f));
-        btRigidBody& body = *c->_body;
-        body.setWorldTransform(pose);
-        body.setInterpolationWorldTransform(pose);
-        body.setLinearVelocity(c->_linear);
-        body.setAngularVelocity(c->_angular);
-        body.setInterpolationLinearVelocity(c->_linear);
-        body.setInterpolationAngularVelocity(c->_angular);
+        for (auto& part : c->_parts) {
+            btRigidBody& body = *part.body;
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.setLinearVelocity(c->_linear);
+            body.setAngularVelocity(c->_angular);
+            body.setInterpolationLinearVelocity(c->_linear);
+            body.setInterpolationAngularVelocity(c->_angular);
+        }
     }
     // Bullet adds gravity once per stepSimulation and keeps forces over its sub-steps; the springs
     // change every sub-step, so start each one from gravity alone.
@@ -462,10 +536,10 @@ int PhysicsWorld::GuardWalls() {
     btAlignedObjectArray<const btDbvtNode*> stack;
     for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_teleported || c->_guardBoxes.empty()) continue;
-        const btDbvt* tree = c->_shape->getDynamicAabbTree();
+        const btDbvt* tree = c->_guardTree.get();
         if (!tree || !tree->m_root) continue;
-        btVector3 boundsMin, boundsMax;
-        c->_shape->getAabb(btTransform::getIdentity(), boundsMin, boundsMax);
+        const btVector3& boundsMin = c->_boundsMin;
+        const btVector3& boundsMax = c->_boundsMax;
         const btTransform fromInverse = c->_from.inverse();
         const btTransform toInverse = c->_to.inverse();
         for (size_t i = 0; i < _bodies.size(); ++i) {
@@ -480,31 +554,16 @@ int PhysicsWorld::GuardWalls() {
                 continue;
             hits.clear();
             tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), stack, collector);
-            bool crossed = false;
-            for (int j : hits) {
+            const bool crossed = std::any_of(hits.begin(), hits.end(), [&](int j) {
                 const KinematicCompound::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
-                const btVector3 p = g.toBox * (a - g.centre);
-                const btVector3 q = g.toBox * (b - g.centre);
-                if (std::abs(p.x()) <= g.half.x() && std::abs(p.y()) <= g.half.y() &&
-                    std::abs(p.z()) <= g.half.z())
-                    continue;
-                const int k = g.thinAxis;
-                if ((p[k] < 0) == (q[k] < 0)) continue;
-                const btVector3 x = p + (q - p) * (p[k] / (p[k] - q[k]));
-                bool inside = true;
-                for (int axis = 0; axis < 3; ++axis)
-                    if (axis != k && std::abs(x[axis]) > g.half[axis]) inside = false;
-                if (inside) {
-                    crossed = true;
-                    break;
-                }
-            }
+                return Crosses(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half, g.thinAxis);
+            });
             if (!crossed) continue;
             btTransform pose = body.getWorldTransform();
             pose.setOrigin(c->_to * a);
+            body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_to.getOrigin()));
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
-            body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_to.getOrigin()));
             ++fixes;
         }
     }

@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 class btBroadphaseInterface;
+class btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
@@ -100,6 +101,8 @@ private:
     PhysicsSettings _settings;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _boxSphere;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;

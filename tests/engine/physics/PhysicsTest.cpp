@@ -254,30 +254,42 @@ TEST_F(PhysicsTest, CompoundChildrenFollowTheirPlacementAndSwitches) {
     EXPECT_LT(ball->transform().position().y, -6.0f);
 }
 
-// A compound that turns carries a ball resting on a paddle: contacts see the wall's speed.
+// A compound that turns carries a ball resting on a paddle: contacts see the wall's speed. The blade
+// is one long box or ten short ones, which the compound groups into several parts by place; the parts
+// must all move as one.
 TEST_F(PhysicsTest, TurningCompoundMovesWithItsObject) {
-    GameObject *maze = nullptr, *ball = nullptr;
-    Load([&](Scene& s) {
-        PhysicsSettings settings;
-        settings.gravityScale = 0;
-        s.System<PhysicsWorld>().SetSettings(settings);
-        maze = &s.CreateObject("maze");
-        maze->AddComponent<KinematicCompound>();
-        MakeBox(s, {5, 0, 0}, {10, 0.4f, 5}, &maze->transform());  // a blade from the centre along +x
-        ball = &MakeBall(s, {8, 0.6f, 0}, 0.6f);                   // just above the blade
-    });
-    // Turn at 90 deg/s for 1 s: the blade sweeps the ball around to about +y.
-    float angle = 0;
-    for (int i = 0; i < 50; ++i) {
-        angle += 90.0f * kStep;
-        maze->transform().SetLocalEulerAngles({0, 0, angle});
-        Steps(1);
+    for (int pieces : {1, 10}) {
+        SCOPED_TRACE(pieces);
+        GameObject *maze = nullptr, *ball = nullptr;
+        Load([&](Scene& s) {
+            PhysicsSettings settings;
+            settings.gravityScale = 0;
+            s.System<PhysicsWorld>().SetSettings(settings);
+            maze = &s.CreateObject("maze");
+            maze->AddComponent<KinematicCompound>();
+            const float length = 10.0f / static_cast<float>(pieces);  // a blade from the centre along +x
+            for (int i = 0; i < pieces; ++i)
+                MakeBox(s, {(static_cast<float>(i) + 0.5f) * length, 0, 0}, {length, 0.4f, 5},
+                        &maze->transform());
+            ball = &MakeBall(s, {8, 0.6f, 0}, 0.6f);  // just above the blade
+        });
+        // Turn at 90 deg/s for 1 s: the blade sweeps the ball around to about +y.
+        float angle = 0;
+        for (int i = 0; i < 50; ++i) {
+            angle += 90.0f * kStep;
+            maze->transform().SetLocalEulerAngles({0, 0, angle});
+            Steps(1);
+        }
+        auto* compound = maze->GetComponent<KinematicCompound>();
+        EXPECT_EQ(compound->childCount(), static_cast<size_t>(pieces));
+        if (pieces > 1) {
+            EXPECT_GT(compound->partCount(), 1u);
+        }
+        EXPECT_NEAR(compound->angularVelocity().z, glm::radians(90.0f), 1e-3f);
+        const glm::vec3 p = ball->transform().position();
+        EXPECT_GT(p.y, 5.0f);  // pushed round from +x toward +y
+        EXPECT_NEAR(p.z, 0.0f, 0.05f);
     }
-    auto* compound = maze->GetComponent<KinematicCompound>();
-    EXPECT_NEAR(compound->angularVelocity().z, glm::radians(90.0f), 1e-3f);
-    const glm::vec3 p = ball->transform().position();
-    EXPECT_GT(p.y, 5.0f);  // pushed round from +x toward +y
-    EXPECT_NEAR(p.z, 0.0f, 0.05f);
 }
 
 // --- Leaks ---------------------------------------------------------------------------------------
