@@ -7,6 +7,7 @@
 #include <ctime>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
@@ -18,6 +19,7 @@
 #include "engine/physics/KinematicCompound.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/WallGuard.h"
 
 namespace engine {
 
@@ -66,20 +68,6 @@ template <class T>
 void Insert(std::vector<T*>& list, T& item, size_t& index) {
     index = list.size();
     list.push_back(&item);
-}
-
-// Whether a ball's centre moving from p to q (in the box's frame) went through the box: it crossed the
-// box's middle plane across its thinnest axis within the box's face, wherever it started (a ball
-// pushed into a wall is still on its way through). Counting every entry into the box instead leaves
-// no ball through a wall but holds balls that squeeze round a wall's end at a gap, and far fewer
-// leave the maze.
-bool Crosses(const btVector3& p, const btVector3& q, const btVector3& half, int thinAxis) {
-    const int k = thinAxis;
-    if ((p[k] < 0) == (q[k] < 0)) return false;
-    const btVector3 x = p + (q - p) * (p[k] / (p[k] - q[k]));
-    for (int axis = 0; axis < 3; ++axis)
-        if (axis != k && std::abs(x[axis]) > half[axis]) return false;
-    return true;
 }
 
 // Every wall part and most balls move each step: pairs are found by one tree-against-tree pass in
@@ -554,13 +542,19 @@ int PhysicsWorld::GuardWalls() {
                 continue;
             hits.clear();
             tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), stack, collector);
-            const bool crossed = std::any_of(hits.begin(), hits.end(), [&](int j) {
+            std::optional<btVector3> back;
+            for (int j : hits) {
                 const KinematicCompound::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
-                return Crosses(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half, g.thinAxis);
-            });
-            if (!crossed) continue;
+                const btVector3 p = g.toBox * (a - g.centre);
+                back = physics::PutBack(p, g.toBox * (b - g.centre), g.half, g.thinAxis, _bodies[i]->_radius);
+                if (back) {
+                    back = g.centre + g.toBox.transpose() * *back;
+                    break;
+                }
+            }
+            if (!back) continue;
             btTransform pose = body.getWorldTransform();
-            pose.setOrigin(c->_to * a);
+            pose.setOrigin(c->_to * *back);
             body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_to.getOrigin()));
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include <LinearMath/btVector3.h>
+
+namespace engine::physics {
+
+// Where a ball whose centre moved from p to q (in the box's frame) belongs if it went through the box,
+// in the box's frame, or nothing if it did not. Through means across the box's middle plane along its
+// thinnest axis, within the box's face. A ball that started outside goes back to p. One that started
+// inside (pushed in by the crowd, or under a piece placed over it) goes out on p's side, just
+// touching the face: put back to p it would stay in the wall. Counting every entry into the box
+// instead of crossings leaves no ball through a wall, but holds balls that squeeze round a wall's end
+// at a gap, and far fewer leave the maze.
+std::optional<btVector3> PutBack(const btVector3& p, const btVector3& q, const btVector3& half, int thinAxis,
+                                 btScalar radius);
+
+}  // namespace engine::physics
