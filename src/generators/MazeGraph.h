@@ -29,6 +29,34 @@ private:
     std::vector<T> _cells;
 };
 
+// The vertex numbers of a board's cells: row by row from 1, over columns 0 to rowLength(i) - 1 of row i,
+// with hole cells left 0 (they are the centre vertex). The outside vertex comes after the last cell.
+class CellNumbers {
+public:
+    template <typename RowLength, typename IsHole>
+    CellNumbers(int rows, int columns, RowLength rowLength, IsHole isHole) : _rows(rows), _columns(columns) {
+        _numbers.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0);
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < rowLength(i); ++j)
+                if (!isHole(i, j)) _numbers[Index(i, j)] = ++_cellCount;
+    }
+
+    int operator()(int i, int j) const { return _numbers[Index(i, j)]; }
+    int outside() const { return _cellCount + 1; }
+    int vertexCount() const { return _cellCount + 2; }  // the centre, the cells and the outside
+
+private:
+    size_t Index(int i, int j) const {
+        assert(i >= 0 && i < _rows && j >= 0 && j < _columns && "cell index out of range");
+        return static_cast<size_t>(i) * static_cast<size_t>(_columns) + static_cast<size_t>(j);
+    }
+
+    int _rows = 0;
+    int _columns = 0;
+    int _cellCount = 0;
+    std::vector<int> _numbers;
+};
+
 // mat(a, b) == 1: the path search may step from vertex a to vertex b.
 using AdjacencyMatrix = SquareGrid<int32_t>;
 

@@ -29,16 +29,9 @@ std::vector<BuildCommand> MazeGraph::GenerateHexa(int size, bool shouldCleanRedu
         return (i == half - 1 || i == half + 1) && (j == half - 1 || j == half);
     };
 
-    std::vector<std::vector<int>> cells(static_cast<size_t>(s), std::vector<int>(static_cast<size_t>(s), 0));
-    int cellCount = 0;
-    for (int i = 0; i < s; ++i) {
-        for (int j = 0; j < rowLength(i); ++j) {
-            if (!isHole(i, j)) cells[static_cast<size_t>(i)][static_cast<size_t>(j)] = ++cellCount;
-        }
-    }
-    const auto at = [&cells](int i, int j) { return cells[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
-    const int n = cellCount + 2;
-    const int outside = cellCount + 1;
+    const CellNumbers at(s, s, rowLength, isHole);
+    const int n = at.vertexCount();
+    const int outside = at.outside();
 
     AdjacencyMatrix mat(n, 0);
     const auto join = [&mat](int a, int b) { mat(a, b) = mat(b, a) = 1; };

@@ -30,16 +30,10 @@ std::vector<BuildCommand> MazeGraph::GenerateSquare(int size, int centreSize, bo
                static_cast<double>(std::fabs(static_cast<float>(j) - mid)) < halfHole;
     };
 
-    std::vector<std::vector<int>> cells(static_cast<size_t>(s), std::vector<int>(static_cast<size_t>(s), 0));
-    int cellCount = 0;
-    for (int i = 0; i < s; ++i) {
-        for (int j = 0; j < s; ++j) {
-            if (!isHole(i, j)) cells[static_cast<size_t>(i)][static_cast<size_t>(j)] = ++cellCount;
-        }
-    }
-    const auto at = [&cells](int i, int j) { return cells[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
-    const int n = cellCount + 2;
-    const int outside = cellCount + 1;
+    const CellNumbers at(
+        s, s, [s](int) { return s; }, isHole);
+    const int n = at.vertexCount();
+    const int outside = at.outside();
 
     AdjacencyMatrix mat(n, 0);
     const auto join = [&mat](int a, int b) { mat(a, b) = mat(b, a) = 1; };

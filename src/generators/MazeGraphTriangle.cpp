@@ -22,17 +22,10 @@ std::vector<BuildCommand> MazeGraph::GenerateTriangle(int size, bool shouldClean
     const auto isHole = [m](int i, int j) { return i >= m && i <= m + 2 && j >= m && j <= m + 2 * (i - m); };
 
     const int columns = 2 * s + 1;
-    std::vector<std::vector<int>> cells(static_cast<size_t>(s),
-                                        std::vector<int>(static_cast<size_t>(columns), 0));
-    int cellCount = 0;
-    for (int i = 0; i < s; ++i) {
-        for (int j = 0; j <= 2 * i; ++j) {
-            if (!isHole(i, j)) cells[static_cast<size_t>(i)][static_cast<size_t>(j)] = ++cellCount;
-        }
-    }
-    const auto at = [&cells](int i, int j) { return cells[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
-    const int n = cellCount + 2;
-    const int outside = cellCount + 1;
+    const CellNumbers at(
+        s, columns, [](int i) { return 2 * i + 1; }, isHole);
+    const int n = at.vertexCount();
+    const int outside = at.outside();
 
     AdjacencyMatrix mat(n, 0);
     const auto join = [&mat](int a, int b) { mat(a, b) = mat(b, a) = 1; };
