@@ -46,22 +46,11 @@ void BM_LevelStartInScene(benchmark::State& state) {
     for (auto _ : state) gameMgr->Init();
 }
 
+void EveryKind(benchmark::internal::Benchmark* b) {
+    for (int level : kLevels) b->Arg(level);
+}
+
 }  // namespace
 
-BENCHMARK(BM_LevelLayout)
-    ->ArgName("level")
-    ->Arg(kLevels[0])
-    ->Arg(kLevels[1])
-    ->Arg(kLevels[2])
-    ->Arg(kLevels[3])
-    ->Arg(kLevels[4])
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelStartInScene)
-    ->ArgName("level")
-    ->Arg(kLevels[0])
-    ->Arg(kLevels[1])
-    ->Arg(kLevels[2])
-    ->Arg(kLevels[3])
-    ->Arg(kLevels[4])
-    ->Arg(106)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLayout)->ArgName("level")->Apply(EveryKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStartInScene)->ArgName("level")->Apply(EveryKind)->Arg(106)->Unit(benchmark::kMillisecond);

@@ -76,15 +76,19 @@ Fixture& Shared() {
     return fixture;
 }
 
+// The renderer for the benchmark's argument (sphere subdivisions), or none with the benchmark skipped.
+Renderer* RendererOrSkip(Fixture& f, benchmark::State& state) {
+    Renderer* renderer = f.RendererFor(static_cast<int>(state.range(0)));
+    if (!renderer) state.SkipWithError(("no window: " + f.error).c_str());
+    return renderer;
+}
+
 // The main thread's time to gather the scene and submit one frame (the GL may still be drawing). The
 // argument is the sphere mesh's subdivisions (2 is the default).
 void BM_RenderSubmission(benchmark::State& state) {
     Fixture& f = Shared();
-    Renderer* renderer = f.RendererFor(static_cast<int>(state.range(0)));
-    if (!renderer) {
-        state.SkipWithError(("no window: " + f.error).c_str());
-        return;
-    }
+    Renderer* renderer = RendererOrSkip(f, state);
+    if (!renderer) return;
     for (auto _ : state) {
         renderer->Render(f.scene);
         state.PauseTiming();
@@ -98,11 +102,8 @@ BENCHMARK(BM_RenderSubmission)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 // The whole frame until the GL has finished it (on llvmpipe this is software rasterisation).
 void BM_RenderFrameFinished(benchmark::State& state) {
     Fixture& f = Shared();
-    Renderer* renderer = f.RendererFor(static_cast<int>(state.range(0)));
-    if (!renderer) {
-        state.SkipWithError(("no window: " + f.error).c_str());
-        return;
-    }
+    Renderer* renderer = RendererOrSkip(f, state);
+    if (!renderer) return;
     for (auto _ : state) {
         renderer->Render(f.scene);
         glFinish();
