@@ -182,6 +182,7 @@ int RunApp(const AppOptions& options) {
     platform.Register(services, options);
 
     engine::SceneManager scenes(services);
+    services.Set<engine::SceneLoader>(&scenes);
     RegisterScenes(scenes, options);
     scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : GameSceneSettings::kName);
     PhysicsStats* stats = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/core/Services.h"
 #include "engine/core/Time.h"
 
@@ -15,19 +16,19 @@ namespace engine {
 // Builds scenes by name from registered builder functions, owns the game clock and runs the frame
 // loop. A scene change asked for during a frame takes effect at the end of that frame; loading the
 // scene that is already running starts it afresh (every object is built anew).
-class SceneManager {
+class SceneManager : public SceneLoader {
 public:
     using Builder = std::function<void(Scene&)>;
 
     explicit SceneManager(ServiceRegistry& services) : _services(&services) {}
-    ~SceneManager();
+    ~SceneManager() override;
 
     void Register(const std::string& name, Builder builder);
     bool HasScene(const std::string& name) const { return _builders.count(name) > 0; }
 
     // Asks for the scene to be loaded at the end of the current frame (at once, before the first
     // frame, if no scene runs yet). Returns false, changing nothing, for an unknown name.
-    bool LoadScene(const std::string& name);
+    bool LoadScene(const std::string& name) override;
 
     // Builds the scene at once, replacing the current one. Only between frames (start-up, tests).
     bool LoadSceneNow(const std::string& name);
