@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/PhysicsStats.h"
+#include "app/PlayRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
@@ -93,18 +94,29 @@ void FeedUi(engine::Scene& scene, const engine::Input& input) {
         ui->HandleKey(engine::EditKey::kEnter);
 }
 
-void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options) {
+void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, PlayRecorder* recorder) {
     GameSceneSettings game;
     game.levelOverride = options.level;
     game.autoplay = options.autoplay;
+    if (recorder) game.onBuilt = [recorder](engine::Scene& scene) { recorder->Attach(scene); };
     scenes.Register(GameSceneSettings::kName, [game](engine::Scene& scene) { BuildGameScene(scene, game); });
     scenes.Register(kSandboxSceneName, [](engine::Scene& scene) { BuildSandboxScene(scene); });
 }
 
-int RunHeadless(engine::SceneManager& scenes, Platform& platform, const AppOptions& options) {
-    const int frames = options.frames.value_or(kDefaultHeadlessFrames);
+// Whether a run that plays a range of levels has played them all.
+bool Done(const PlayRecorder* recorder) {
+    return recorder && recorder->finished();
+}
+
+int RunHeadless(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
+                const PlayRecorder* recorder) {
+    // A run over a range of levels lasts until they are played; each maze is given up after
+    // PlayRecorder's stuck time, so this bound is never the one that ends a sound run.
+    const int rangeFrames =
+        options.lastLevel ? (*options.lastLevel - options.level.value_or(1) + 1) * 3 * 130 * 60 : 0;
+    const int frames = options.frames.value_or(options.lastLevel ? rangeFrames : kDefaultHeadlessFrames);
     platform.input.SetScreenSize(kHeadlessScreen);
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames && !Done(recorder); ++i) {
         platform.input.BeginFrame();
         FeedUi(*scenes.current(), platform.input);
         scenes.RunFrame(kHeadlessFrameTime);
@@ -113,7 +125,8 @@ int RunHeadless(engine::SceneManager& scenes, Platform& platform, const AppOptio
     return 0;
 }
 
-int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptions& options) {
+int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
+                const PlayRecorder* recorder) {
     std::string error;
     engine::WindowSettings windowSettings;
     auto window = engine::Window::Open(windowSettings, error);
@@ -133,7 +146,7 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     const bool fixedStep = frames > 0;
     double last = Seconds();
     bool wasPaused = false;
-    for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+    for (int frame = 0; (frames == 0 || frame < frames) && !Done(recorder); ++frame) {
         if (!window->PollEvents(platform.input)) break;
         const double now = Seconds();
         const float dt = fixedStep ? kHeadlessFrameTime : static_cast<float>(now - last);
@@ -183,15 +196,31 @@ int RunApp(const AppOptions& options) {
 
     engine::SceneManager scenes(services);
     services.Set<engine::SceneLoader>(&scenes);
-    RegisterScenes(scenes, options);
+    std::unique_ptr<PlayRecorder> recorder;
+    if (!options.report.empty() || !options.ballTrace.empty() || options.lastLevel) {
+        PlayRecorder::Options recording;
+        recording.lastLevel = options.lastLevel;
+        recording.tracePath = options.ballTrace;
+        recorder = std::make_unique<PlayRecorder>(recording);
+    }
+    RegisterScenes(scenes, options, recorder.get());
     scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : GameSceneSettings::kName);
     PhysicsStats* stats = nullptr;
     if (options.physicsStats)
         stats = &scenes.current()->CreateObject("PhysicsStats").AddComponent<PhysicsStats>();
 
-    const int code =
-        options.headless ? RunHeadless(scenes, platform, options) : RunWindowed(scenes, platform, options);
+    int code = options.headless ? RunHeadless(scenes, platform, options, recorder.get())
+                                : RunWindowed(scenes, platform, options, recorder.get());
     platform.settings.Flush();
+    if (recorder && !options.report.empty()) {
+        std::string error;
+        if (recorder->WriteReport(options.report, error)) {
+            engine::LogInfo("report written to " + options.report);
+        } else {
+            engine::LogError(error);
+            code = 1;
+        }
+    }
     if (stats && scenes.current()->FindFirst<PhysicsStats>() == stats) stats->Report(std::cout);
     return code;
 }

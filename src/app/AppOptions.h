@@ -17,6 +17,9 @@ struct AppOptions {
     bool sandbox = false;       // --sandbox: the physics sandbox scene instead of the game
     bool autoplay = false;      // --autoplay: the game plays itself
     bool physicsStats = false;  // --physics-stats: print the physics cost per step at exit
+    std::optional<int> lastLevel;  // --levels A-B: play from A (level) to B, then stop
+    std::string report;            // --report FILE.json: what happened in every maze played
+    std::string ballTrace;         // --ball-trace FILE.jsonl: every ball of the maze in play, each second
 };
 
 }  // namespace spinfall

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/MazeTools.h"
+#include "app/LevelRange.h"
 
 int main(int argc, char** argv) {
     spinfall::AppOptions options;
@@ -28,6 +29,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
     cli.add_flag("--autoplay", options.autoplay, "The game plays itself: turns, reverses, moves on");
     cli.add_flag("--physics-stats", options.physicsStats, "Print the physics cost per step (JSON) at exit");
+
+    std::string levels;
+    cli.add_option("--levels", levels, "Play levels A to B (A-B) in this run, then stop");
+    cli.add_option("--report", options.report,
+                   "Write what happened in every maze played (time, balls out, wall crossings) as JSON");
+    cli.add_option("--ball-trace", options.ballTrace,
+                   "Write every ball of the maze in play, once a second, as JSON lines");
 
     std::vector<int> dumpMaze;
     cli.add_option("--dump-maze", dumpMaze, "Print one maze (LEVEL SUBLEVEL) as JSON and exit")->expected(2);
@@ -50,6 +58,19 @@ int main(int argc, char** argv) {
         return spinfall::WriteMazeSvg(mazeLevel, subLevel, mazeSvg[2]);
     }
     if (level > 0) options.level = level;
+    if (!levels.empty()) {
+        const std::optional<std::pair<int, int>> range = spinfall::ParseLevelRange(levels);
+        if (!range) {
+            std::cerr << "--levels: expected A-B with 1 <= A <= B <= 100000, got \"" << levels << "\"\n";
+            return 1;
+        }
+        if (level > 0) {
+            std::cerr << "--levels and --level cannot be used together\n";
+            return 1;
+        }
+        options.level = range->first;
+        options.lastLevel = range->second;
+    }
     if (frames > 0) options.frames = frames;
     return spinfall::RunApp(options);
 }

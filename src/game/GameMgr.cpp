@@ -129,6 +129,7 @@ void GameMgr::CheckPerfect() {
     const int32_t bonus = PerfectBonus(level);
     uiMgr->RenderPerfect(bonus);
     levelMgr->AddScore(bonus);
+    ++_perfectCount;
 }
 
 engine::Sequence GameMgr::SubLevelTransition() {
@@ -163,7 +164,10 @@ engine::Sequence GameMgr::SubLevelTransition() {
         if (t >= kCameraTravelSeconds) break;
     }
 
-    mazes[c]->TurnCollider(true);
+    // The finished maze lies flat above the next one: switched back on it would catch balls thrown up
+    // out of the maze in play, and they would count as still in play for good. It stays off, and out
+    // of sight, until the next level builds it again.
+    mazes[c]->Retire();
     for (IPoolable* ball : gathered) static_cast<Ball*>(ball)->ForceRemove();
     _curMaze = c + 1;
     if (camera) camera->transform().SetPosition(CameraPosition(_curMaze));

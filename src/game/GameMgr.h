@@ -56,6 +56,8 @@ public:
 
     bool isActive() const { return _isActive; }
     bool isInTransition() const { return _isInTransition; }
+    // How many sub-levels earned the perfect bonus since the scene started (for tools).
+    int32_t perfectCount() const { return _perfectCount; }
     int32_t curMaze() const { return _curMaze; }
 
     // The perfect bonus of a level, saturating at the int range.
@@ -71,6 +73,7 @@ private:
 
     bool _isActive = false;
     bool _isInTransition = false;
+    int32_t _perfectCount = 0;
     int32_t _curMaze = 0;
 };
 

@@ -1,18 +1,49 @@
 #include "input/Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
+#include "game/LevelMgr.h"
+#include "input/RouteMap.h"
+#include "maze/Ball.h"
+#include "maze/Maze.h"
+#include "pool/Pool.h"
 #include "ui/Buttons.h"
 
 namespace spinfall {
 
+namespace {
+
+constexpr int64_t kFingerId = 7001;
+constexpr float kRad2Deg = 57.29578f;
+constexpr float kDeg2Rad = 0.017453292f;
+constexpr float kBallClearance = 0.8f;  // share of a ball's radius kept clear of the walls on the map
+
+// An angle in (-180, 180].
+float Wrap(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    if (degrees > 180.0f) degrees -= 360.0f;
+    if (degrees <= -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+}  // namespace
+
+Autoplay::Autoplay() = default;
+Autoplay::~Autoplay() = default;
+
 void Autoplay::Update() {
     const float dt = time().deltaTime;
+    engine::Input* input = scene().Service<engine::Input>();
+    if (!input || input->screenHeight() <= 0) return;
+
     if (gameSystem->GetGameState() == GameState::finish) {
+        LiftFinger();
         _finishWait += dt;
         engine::GameObject* button = gameMgr->continueButton;
         if (_finishWait >= kContinueDelaySeconds && button && button->activeInHierarchy())
@@ -20,10 +51,155 @@ void Autoplay::Update() {
         return;
     }
     _finishWait = 0;
-    _clock += dt;
-    const float direction = std::fmod(_clock, 2 * kReverseSeconds) < kReverseSeconds ? 1.0f : -1.0f;
-    // One unit of delta is a quarter turn.
-    gameSystem->HandleDelta(direction * kSpinDegreesPerSecond * dt / 90.0f);
+
+    // A new touch only counts once every finger was lifted on the start screen.
+    if (_waitForLift) {
+        if (input->touchCount() > 0) return;
+        _waitForLift = false;
+    }
+
+    Maze& maze = *gameMgr->mazes[static_cast<size_t>(gameMgr->curMaze())];
+    if (!maze.IsActive() || gameMgr->isInTransition()) return;
+    if (_mapMaze != &maze || _mapLevel != gameMgr->levelMgr->GetLevel() || !_map) BuildMap(maze);
+
+    float change = _shakeLeft > 0 ? 0.0f : DesiredRotation(maze) - maze.targetRotation();
+    const float gravity = 9.81f;
+    float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * kRad2Deg;
+    rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
+    if (_shakeLeft > 0) {
+        _shakeLeft -= dt;
+        change = _shakeDirection * 180.0f;
+        rate = kShakeDegreesPerSecond;
+        if (_shakeLeft < kShakeSeconds / 2 && _shakeLeft + dt >= kShakeSeconds / 2) _shakeDirection = -_shakeDirection;
+    }
+    const float step = rate * dt;
+    // Ask for no more than the maze can follow, so the turn keeps the planned direction.
+    const float lead = maze.targetRotation() - maze.currentRotation();
+    if (std::abs(lead) > kMaxLeadDegrees && (lead > 0) == (change > 0)) change = 0;
+    Sweep(std::clamp(change, -step, step));
+}
+
+void Autoplay::BuildMap(const Maze& maze) {
+    std::vector<RouteMap::Wall> walls;
+    walls.reserve(maze.mazeParts->used.size());
+    for (IPoolable* piece : maze.mazeParts->used) {
+        const engine::Transform& t = piece->transform();
+        const glm::quat q = t.localRotation();
+        walls.push_back({glm::vec2(t.localPosition()), glm::vec2(t.localScale()),
+                         2.0f * std::atan2(q.z, q.w) * kRad2Deg});
+    }
+    float radius = 0.3f;
+    if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
+    _map = std::make_unique<RouteMap>(walls, kBallClearance * radius);
+    _mapMaze = &maze;
+    _mapLevel = gameMgr->levelMgr->GetLevel();
+    _bestDistance = 1e9f;
+    _sinceProgress = 0;
+    _shakeLeft = 0;
+    _hasPlan = false;
+}
+
+float Autoplay::DesiredRotation(const Maze& maze) {
+    _sinceProgress += time().deltaTime;
+    _sincePlan += time().deltaTime;
+    const bool reached = std::abs(_plannedRotation - maze.currentRotation()) < 1.0f;
+    if (_hasPlan && !reached && _sincePlan < kReplanSeconds) return _plannedRotation;
+
+    // Every ball's cell and route distance, in the maze's own frame.
+    const glm::quat toMaze = glm::inverse(maze.transform().rotation());
+    const glm::vec3 centre = maze.transform().position();
+    std::vector<int> cells;
+    std::vector<float> distances;
+    cells.reserve(maze.ballsList.size());
+    float farthest = 0;
+    float radii = 0;
+    for (const Ball* ball : maze.ballsList) {
+        const glm::vec2 p(toMaze * (ball->SimulatedPosition() - centre));
+        const int cell = _map->FreeCellNear(p);
+        if (cell < 0 || _map->CellDistance(cell) <= 0) continue;  // sealed in, or already out
+        cells.push_back(cell);
+        distances.push_back(_map->CellDistance(cell));
+        farthest = std::max(farthest, distances.back());
+        radii += glm::length(p);
+    }
+    if (cells.empty()) return maze.targetRotation();
+    _leadRadius = radii / static_cast<float>(cells.size());
+    if (farthest < _bestDistance - 0.5f) {
+        _bestDistance = farthest;
+        _sinceProgress = 0;
+    }
+
+    // Try turning each way in small steps, letting every ball slide to rest after each step, and
+    // score each end angle by the route the balls gain, the farthest ones counting most.
+    const float from = maze.currentRotation();
+    float bestScore = 0;
+    float bestTurn = 0;
+    auto score = [&](const std::vector<int>& at) {
+        float sum = 0;
+        for (size_t i = 0; i < at.size(); ++i) {
+            const float gain = distances[i] - (at[i] < 0 ? 0.0f : _map->CellDistance(at[i]));
+            const float weight = distances[i] / farthest;
+            sum += weight * weight * gain;
+        }
+        return sum;
+    };
+    for (const float direction : {1.0f, -1.0f}) {
+        std::vector<int> at = cells;
+        for (int k = 1; k * kPlanStepDegrees <= kPlanReachDegrees; ++k) {
+            const float turn = direction * kPlanStepDegrees * static_cast<float>(k);
+            const float spin = (from + turn) * kDeg2Rad;
+            const glm::vec2 down(-std::sin(spin), -std::cos(spin));  // world down in the maze's frame
+            for (int& c : at)
+                if (c >= 0) c = _map->Drop(c, down);
+            // A longer turn must gain more to be worth it.
+            const float value = score(at) - kTurnCost * std::abs(turn) * static_cast<float>(at.size());
+            if (value > bestScore) {
+                bestScore = value;
+                bestTurn = turn;
+            }
+        }
+    }
+
+    if (bestScore <= 0 || _sinceProgress > kStallSeconds) {
+        // Nothing to gain by slow turning: shake the crowd loose.
+        if (_shakeLeft <= 0) _shakeLeft = kShakeSeconds;
+        _sinceProgress = 0;
+        _bestDistance = farthest;
+        _hasPlan = false;
+        return maze.targetRotation();
+    }
+    _plannedRotation = from + bestTurn;
+    _hasPlan = true;
+    _sincePlan = 0;
+    return _plannedRotation;
+}
+
+void Autoplay::Sweep(float degrees) {
+    engine::Input* input = scene().Service<engine::Input>();
+    const glm::vec2 screen(static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight()));
+    const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
+    // The touch listener gives delta = swept angle x (r / (height / 2) x 3 + 1), and one unit of
+    // delta turns the target a quarter turn; a counter-clockwise sweep has a positive delta.
+    const float gain = r / (screen.y * 0.5f) * 3.0f + 1.0f;
+    _fingerAngle -= degrees / 90.0f / gain;
+    _fingerAngle = std::remainder(_fingerAngle, 6.2831855f);
+    const glm::vec2 at = 0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle));
+    if (_fingerDown) {
+        input->InjectTouchMove(kFingerId, at);
+    } else {
+        input->InjectTouchDown(kFingerId, at);
+        _fingerDown = true;
+    }
+}
+
+void Autoplay::LiftFinger() {
+    if (!_fingerDown) return;
+    engine::Input* input = scene().Service<engine::Input>();
+    const glm::vec2 screen(static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight()));
+    const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
+    input->InjectTouchUp(kFingerId, 0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle)));
+    _fingerDown = false;
+    _waitForLift = true;
 }
 
 }  // namespace spinfall

@@ -27,6 +27,15 @@ void Ball::ForceRemove() {
     _forceRemove = true;
 }
 
+glm::vec3 Ball::SimulatedPosition() const {
+    return _body ? _body->position() : transform().position();
+}
+
+void Ball::ReleaseTo(engine::Transform& parent) {
+    if (_body) _body->PullPose();
+    transform().SetParent(&parent, true);
+}
+
 bool Ball::CanRemove() {
     return transform().position().y < kRemoveBelowHeight || _forceRemove;
 }

@@ -5,6 +5,7 @@
 
 namespace engine {
 class MeshRenderer;
+class Transform;
 class RigidBody;
 class SpringJoint;
 }  // namespace engine
@@ -23,6 +24,11 @@ public:
     // Hides the ball now; the pool takes it back at its next scan.
     void ForceRemove();
     bool CanRemove() override;
+
+    // World position as the physics has it (see RigidBody::position).
+    glm::vec3 SimulatedPosition() const;
+    // Makes the ball a child of parent where the physics has it, so it never jumps on the way.
+    void ReleaseTo(engine::Transform& parent);
 
     engine::RigidBody* body() const { return _body; }
     engine::SpringJoint* spring() const { return _spring; }

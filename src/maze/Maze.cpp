@@ -44,6 +44,7 @@ void Maze::Init(int32_t level, int32_t subLevel) {
     _firstBallTime = -1;
     ballsList = {};
     transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    mazeParts->gameObject().SetActive(true);  // shown again after Retire
     mazeParts->Init();
     _currentRotation = _targetRotation = _currentXRotation = _targetXRotation = 0;
     _reportedPoolShortage = false;
@@ -82,13 +83,15 @@ void Maze::ScanExits() {
     std::vector<Ball*> remaining;
     remaining.reserve(ballsList.size());
     for (Ball* ball : ballsList) {
-        if (ball->transform().position().y > y0 - kExitDepth) {
+        // Judged where the physics has the ball: the maze's new orientation was just written, and
+        // the transforms of the balls under it turned with it though the balls have not moved yet.
+        if (ball->SimulatedPosition().y > y0 - kExitDepth) {
             remaining.push_back(ball);
             continue;
         }
         levelMgr->AddScore(perBall);
         scoreIncrementDisplayMgr->AddIncrement(level);
-        ball->transform().SetParent(&ballsPool->transform(), true);
+        ball->ReleaseTo(ballsPool->transform());
     }
     if (_firstBallTime < 0 && remaining.size() < ballsList.size()) _firstBallTime = time().Now();
     ballsList = std::move(remaining);
@@ -104,6 +107,11 @@ void Maze::TurnCollider(bool isEnabled) {
     backKeeper->SetActive(isEnabled);
     frontKeeper->SetActive(isEnabled);
     for (IPoolable* piece : mazeParts->used) static_cast<MazePart*>(piece)->SetColliderEnabled(isEnabled);
+}
+
+void Maze::Retire() {
+    TurnCollider(false);
+    mazeParts->gameObject().SetActive(false);
 }
 
 std::string Maze::GetInfo() const {
@@ -137,6 +145,7 @@ void Maze::PlacePieces(const std::vector<WallPiece>& pieces) {
             return;
         }
         part->SetColor(GameMgr::mazeColor);
+        part->SetColliderEnabled(true);  // a retired maze's pieces come back switched off
         part->transform().SetLocalPosition(p.position);
         part->transform().SetLocalScale(p.scale);
         part->transform().SetLocalRotation(engine::Euler(0, 0, p.rotationZ));
@@ -224,7 +233,7 @@ engine::Color Maze::GetBallColorById(int32_t id) {
 }
 
 void Maze::CleanBalls() {
-    for (Ball* ball : ballsList) ball->transform().SetParent(&ballsPool->transform(), true);
+    for (Ball* ball : ballsList) ball->ReleaseTo(ballsPool->transform());
     ballsList = {};
 }
 

@@ -61,6 +61,12 @@ public:
     float GetPerfectMultiplier() const { return _perfectMultiplier; }
     // Switches the keepers and every wall piece's collisions; the pieces stay visible.
     void TurnCollider(bool isEnabled);
+    // Takes a finished maze out of play until the next Init: no collisions (walls and keepers) and
+    // its walls no longer drawn.
+    void Retire();
+    // For tools that play many levels: gives up on a maze that cannot be finished, as if it were done
+    // but with no score for the balls still inside.
+    void Abandon() { _isActive = false; }
     // "angles_layers_minPath_True|False" of the last generated maze.
     std::string GetInfo() const;
 

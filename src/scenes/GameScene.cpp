@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/KinematicCompound.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
@@ -222,7 +223,20 @@ struct Screens {
 
 }  // namespace
 
+engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
+    engine::PhysicsSettings physics;
+    // Each ball is tied to the next by a spring. Stiff, it carries a ball's weight and balls hang on
+    // each other in chains that never leave; this soft rope with some slack keeps the crowd together
+    // only loosely, so the balls pour like a crowd.
+    physics.springStiffness = 1.0f;
+    physics.springDamping = 0.05f;
+    physics.springSlack = 1.0f;
+    physics.springTensionOnly = true;
+    return physics;
+}
+
 void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
+    scene.System<engine::PhysicsWorld>().SetSettings(s.physics);
     BuildWorld(scene, s);
 
     // Level flow and its managers.
@@ -362,6 +376,7 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
         autoplay.gameSystem = &gameSystem;
         autoplay.gameMgr = &gameMgr;
     }
+    if (s.onBuilt) s.onBuilt(scene);
 }
 
 }  // namespace spinfall

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace spinfall {
 
@@ -20,8 +22,11 @@ struct GameSceneSettings {
     // The camera's field of view follows the screen's shape so that this much of the maze plane's
     // width is always in view: the outer ring (radius 17) and the corners of the triangle boards.
     float visibleHalfWidth = 20.5f;  // world units at the maze plane
-    float keeperDepth = 3.0f;        // centre of the front and back keepers from the maze plane
-    float keeperThickness = 1.0f;
+    // The keepers overlap the walls in depth (walls reach 2.5 out of the maze plane, the keepers'
+    // inner faces stand at 2): a ball pressed into a keeper by the crowd still meets the walls, and
+    // one pressed past a wall's edge is still nearer the keeper's inner face than its outer one.
+    float keeperDepth = 3.0f;  // centre of the front and back keepers from the maze plane
+    float keeperThickness = 2.0f;
     float keeperSize = 46.0f;  // covers the outer ring with room to spare
 
     engine::Color backgroundTop{0.93f, 0.95f, 1.0f, 1.0f};
@@ -30,8 +35,14 @@ struct GameSceneSettings {
     float markerRadius = 19.5f;
     engine::Color textColor{0.12f, 0.14f, 0.30f, 1.0f};
 
+    // Balls and their springs; the rest of the physics keeps the world's defaults.
+    engine::PhysicsSettings physics = DefaultPhysics();
+    static engine::PhysicsSettings DefaultPhysics();
+
     std::optional<int32_t> levelOverride;  // play this level instead of the stored one
     bool autoplay = false;                 // the game plays itself
+    // Called with the scene once it is built: tools that watch play hook themselves in here.
+    std::function<void(engine::Scene&)> onBuilt;
 };
 
 // Builds the game scene: camera, light and background, the three stacked mazes with their pools and

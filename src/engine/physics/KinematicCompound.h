@@ -60,6 +60,7 @@ private:
         btMatrix3x3 toBox;  // compound frame -> box frame (the box's rotation, inverted)
         btVector3 half;
         int thinAxis;
+        int depthAxis;  // the box axis along the compound's z; -1 when that is the thin axis
     };
 
     struct Part {
@@ -79,10 +80,13 @@ private:
     size_t _index = 0;
     btTransform _from;  // pose at the start of the step being simulated
     btTransform _to;    // pose at its end
+    btTransform _subFrom;  // pose at the start of the sub-step being simulated
+    btTransform _subTo;    // pose during it
     btVector3 _angular{0, 0, 0};
     btVector3 _linear{0, 0, 0};
     btVector3 _previousAngular{0, 0, 0};
     float _reach = 0;     // farthest box point from the origin
+    float _ballReach = 0;  // farthest ball point from the origin at the start of the step
     float _thinnest = 0;  // smallest box thickness
     bool _dirty = true;   // the set or placement of child boxes changed
     bool _hasPose = false;

@@ -17,20 +17,22 @@ struct PhysicsSettings {
 
     // --- Sub-steps ---
     // Each 0.02 s step is cut into n equal sub-steps; the kinematic walls move to their interpolated
-    // pose before every sub-step. n is chosen per step from how far the fastest wall point moves:
-    //   travel = (|w| + reversalWeight * |w - w_prev|) * r_max * dt_sub   (w: spin in rad/s)
-    // must stay below subStepTravel * (thinnest wall + smallest ball radius). A still maze costs
-    // minSubSteps; a fixedSubSteps above 0 overrides the policy (benchmarks, experiments).
+    // pose before every sub-step. n is chosen per step from how far a wall point next to a ball moves:
+    //   travel = (|w| + reversalWeight * |w - w_prev|) * reach * dt_sub   (w: spin in rad/s)
+    // where reach is the farthest ball's distance from the compound's centre plus a margin (a wall
+    // point farther out than every ball can never sweep into one). travel must stay below
+    // subStepTravel * the thinnest wall, so no wall can pass over a ball centre within one sub-step.
+    // A still maze costs minSubSteps; a fixedSubSteps above 0 overrides the policy (benchmarks).
     int minSubSteps = 1;
-    int maxSubSteps = 4;
-    float subStepTravel = 2.0f;   // fraction of (thickness + radius) a wall may sweep per sub-step
+    int maxSubSteps = 16;
+    float subStepTravel = 0.9f;   // fraction of the thinnest wall a wall may sweep per sub-step
     float reversalWeight = 0.5f;  // extra weight of a change of spin against the previous step
     int fixedSubSteps = 0;        // > 0: always this many sub-steps
 
     // --- Wall guard ---
-    // After each step, a ball whose centre went through a wall box of a kinematic compound (seen in
-    // the compound's own frame) is put back where it was in that frame, moving with the wall. This
-    // is what keeps a fast reversal from pushing balls through thin walls at few sub-steps.
+    // After every sub-step, a ball whose centre went through a wall box of a kinematic compound (seen
+    // in the compound's own frame) is put back where it was in that frame, moving with the wall.
+    // Crossings over a box's top or bottom edge count while the ball still touches the box.
     bool wallGuard = true;
 
     // --- Kinematic compounds ---
@@ -57,8 +59,13 @@ struct PhysicsSettings {
     // --- Springs (SpringJoint) ---
     // A plain force along the line between the balls, applied every sub-step:
     //   f = stiffness * (length - rest) + damping * (relative velocity along the line)
+    //   with length - rest taken as 0 while the spring is slack (tensionOnly): a rope more than a
+    //   spring, so linked balls never push each other apart.
+    // rest = the distance between the balls when they were linked, plus springSlack.
     float springStiffness = 10.0f;  // N/m
     float springDamping = 0.2f;     // N s/m
+    float springSlack = 0.0f;       // units added to the measured rest length
+    bool springTensionOnly = false;
 
     // --- Kinematic teleports ---
     // A compound whose pose jumps further than this in one step is placed there directly (no sweep,

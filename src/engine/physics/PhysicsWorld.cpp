@@ -102,6 +102,7 @@ PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
     _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
+    _world->setInternalTickCallback(&PhysicsWorld::PostTick, this, false);
     // Static boxes update their bounds themselves when they move.
     _world->setForceUpdateAllAabbs(false);
     SetSettings(PhysicsSettings{});
@@ -348,7 +349,11 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         c._parts[it->second].shape->addChildShape(local, box->_shape.get());
 
         const size_t index = c._guardBoxes.size();
-        c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, half.minAxis()});
+        // The box axis that lies along the compound's z (a wall's height out of the maze's plane).
+        const btVector3 zInBox = local.getBasis().transpose() * btVector3(0, 0, 1);
+        const int depthAxis = zInBox.absolute().maxAxis();
+        c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, half.minAxis(),
+                                 depthAxis == half.minAxis() ? -1 : depthAxis});
         c._guardTree->insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(index));
         if (index == 0) {
             c._boundsMin = lo;
@@ -447,13 +452,26 @@ int PhysicsWorld::ChooseSubSteps(float dt) {
     for (const RigidBody* rb : _bodies) radius = std::min(radius, rb->_radius);
 
     int n = lo;
-    for (const KinematicCompound* c : _compounds) {
+    for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_teleported) continue;
+        // Only wall points as far out as the farthest ball near the walls (plus what the ball and a
+        // wall cover in this step) can reach a ball: a maze's outer corners and its keepers' far edges
+        // turn where no ball is, and balls beyond every wall point never meet one.
         const float spin = c->_angular.length();
         const float change = (c->_angular - c->_previousAngular).length();
-        const float speed = (spin + _settings.reversalWeight * change) * c->_reach + c->_linear.length();
+        const float margin = 2.0f * radius + c->_thinnest;
+        const btVector3 centre = c->_from.getOrigin();
+        float farthest = 0;
+        for (const RigidBody* rb : _bodies) {
+            const float d = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
+                            rb->_body->getLinearVelocity().length() * dt + margin;
+            if (d - 2.0f * margin <= c->_reach) farthest = std::max(farthest, d);
+        }
+        c->_ballReach = farthest;
+        const float reach = std::min(c->_reach, farthest);
+        const float speed = (spin + _settings.reversalWeight * change) * reach + c->_linear.length();
         _stats.wallSpeed = std::max(_stats.wallSpeed, speed);
-        const float allowed = _settings.subStepTravel * (c->_thinnest + radius);
+        const float allowed = _settings.subStepTravel * c->_thinnest;
         n = std::max(n, static_cast<int>(std::ceil(speed * dt / allowed - 1e-4f)));
     }
     return std::min(n, hi);
@@ -461,6 +479,10 @@ int PhysicsWorld::ChooseSubSteps(float dt) {
 
 void PhysicsWorld::PreTick(btDynamicsWorld* world, float /*subDt*/) {
     static_cast<PhysicsWorld*>(world->getWorldUserInfo())->BeforeSubStep();
+}
+
+void PhysicsWorld::PostTick(btDynamicsWorld* world, float /*subDt*/) {
+    static_cast<PhysicsWorld*>(world->getWorldUserInfo())->AfterSubStep();
 }
 
 void PhysicsWorld::BeforeSubStep() {
@@ -472,6 +494,8 @@ void PhysicsWorld::BeforeSubStep() {
         const btTransform pose = last ? c->_to
                                       : btTransform(c->_from.getRotation().slerp(c->_to.getRotation(), f),
                                                     c->_from.getOrigin().lerp(c->_to.getOrigin(), f));
+        c->_subFrom = _subStep == 1 ? c->_from : c->_subTo;
+        c->_subTo = pose;
         for (auto& part : c->_parts) {
             btRigidBody& body = *part.body;
             body.setWorldTransform(pose);
@@ -487,6 +511,17 @@ void PhysicsWorld::BeforeSubStep() {
     _world->clearForces();
     _world->applyGravity();
     ApplySprings();
+
+    // Where every ball starts this sub-step, for the wall guard after it.
+    _subStart.resize(_bodies.size());
+    for (size_t i = 0; i < _bodies.size(); ++i) _subStart[i] = _bodies[i]->_body->getWorldTransform().getOrigin();
+}
+
+void PhysicsWorld::AfterSubStep() {
+    if (!_settings.wallGuard) return;
+    const double start = ThreadCpuMs();
+    _stats.guardFixes += GuardWalls();
+    _stats.guardMs += ThreadCpuMs() - start;
 }
 
 void PhysicsWorld::ApplySprings() {
@@ -500,7 +535,9 @@ void PhysicsWorld::ApplySprings() {
         const btScalar length = d.length();
         if (length < 1e-6f) continue;
         const btVector3 n = d / length;
-        const btScalar f = s->stiffness.value_or(_settings.springStiffness) * (length - s->_restLength) +
+        btScalar stretch = length - (s->_restLength + _settings.springSlack);
+        if (_settings.springTensionOnly && stretch < 0) stretch = 0;
+        const btScalar f = s->stiffness.value_or(_settings.springStiffness) * stretch +
                            s->damping.value_or(_settings.springDamping) *
                                (bodyB.getLinearVelocity() - bodyA.getLinearVelocity()).dot(n);
         bodyA.applyCentralForce(f * n);
@@ -510,12 +547,11 @@ void PhysicsWorld::ApplySprings() {
 
 // --- The wall guard -----------------------------------------------------------------------------
 
-// A ball went through a box when, seen in the compound's frame, its centre started outside the box
-// and crossed the box's middle plane across its thinnest axis at a point inside the box's face. (A
-// centre that is inside the box but has not crossed the middle yet is still pushed back out on its
-// own side by the contact; one that started inside, such as a ball under a newly placed piece, is
-// left to the contact as well.) Such a ball is put back at its place at the start of the step in the
-// compound's frame, now moved with the compound, with the wall's velocity there.
+// Runs after every sub-step. A ball went through a box when, seen in the compound's frame, its centre
+// crossed the box's middle plane across its thinnest axis at a point inside the box's face (see
+// PutBack). Such a ball is put back at its place at the start of the sub-step in the compound's
+// frame, now moved with the compound, with the wall's velocity there. Sub-steps are short, so the
+// straight line between the two places follows the ball's path in the turning frame closely.
 int PhysicsWorld::GuardWalls() {
     int fixes = 0;
     std::vector<int> hits;
@@ -528,11 +564,11 @@ int PhysicsWorld::GuardWalls() {
         if (!tree || !tree->m_root) continue;
         const btVector3& boundsMin = c->_boundsMin;
         const btVector3& boundsMax = c->_boundsMax;
-        const btTransform fromInverse = c->_from.inverse();
-        const btTransform toInverse = c->_to.inverse();
+        const btTransform fromInverse = c->_subFrom.inverse();
+        const btTransform toInverse = c->_subTo.inverse();
         for (size_t i = 0; i < _bodies.size(); ++i) {
             btRigidBody& body = *_bodies[i]->_body;
-            const btVector3 a = fromInverse * _stepStart[i];
+            const btVector3 a = fromInverse * _subStart[i];
             const btVector3 b = toInverse * body.getWorldTransform().getOrigin();
             btVector3 lo = a, hi = a;
             lo.setMin(b);
@@ -546,7 +582,8 @@ int PhysicsWorld::GuardWalls() {
             for (int j : hits) {
                 const KinematicCompound::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
                 const btVector3 p = g.toBox * (a - g.centre);
-                back = physics::PutBack(p, g.toBox * (b - g.centre), g.half, g.thinAxis, _bodies[i]->_radius);
+                back = physics::PutBack(p, g.toBox * (b - g.centre), g.half, g.thinAxis, _bodies[i]->_radius,
+                                        g.depthAxis);
                 if (back) {
                     back = g.centre + g.toBox.transpose() * *back;
                     break;
@@ -554,8 +591,8 @@ int PhysicsWorld::GuardWalls() {
             }
             if (!back) continue;
             btTransform pose = body.getWorldTransform();
-            pose.setOrigin(c->_to * *back);
-            body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_to.getOrigin()));
+            pose.setOrigin(c->_subTo * *back);
+            body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_subTo.getOrigin()));
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             ++fixes;
@@ -614,9 +651,6 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
     // 2. Wall motion and sub-steps.
     PlanCompounds(dt);
     _subStepCount = ChooseSubSteps(dt);
-    _stepStart.resize(_bodies.size());
-    for (size_t i = 0; i < _bodies.size(); ++i)
-        _stepStart[i] = _bodies[i]->_body->getWorldTransform().getOrigin();
     if (_bodiesAdded) {
         _softUntil = _simTime + _settings.startSoftSeconds;
         _bodiesAdded = false;
@@ -628,10 +662,7 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
     const float subDt = dt / static_cast<float>(_subStepCount);
     _world->stepSimulation(dt * (1.0f + 1e-4f), _subStepCount, subDt);
 
-    // 4. Balls that went through a wall go back.
-    const double guardStart = ThreadCpuMs();
-    if (_settings.wallGuard) _stats.guardFixes = GuardWalls();
-    _stats.guardMs = ThreadCpuMs() - guardStart;
+    // 4. (Balls that went through a wall were put back after every sub-step.)
     FinishCompounds();
 
     // 5. Poses into the transforms.

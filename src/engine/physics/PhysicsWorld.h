@@ -32,7 +32,8 @@ class SpringJoint;
 //      and chooses the sub-step count from the fastest wall point;
 //   3. steps Bullet; before every sub-step the compounds move to their interpolated pose with their
 //      velocities set, forces are cleared, gravity applied again and the springs' forces added;
-//   4. puts back on its side every ball that went through a compound's wall box (the wall guard);
+//   4. after every sub-step, puts back on its side every ball that went through a compound's wall box
+//      (the wall guard);
 //   5. writes every ball's pose into its transform.
 //
 // Choices, measured on the development machine (Bullet 3.24, one core; bench/physics_bench.cpp and
@@ -82,6 +83,7 @@ public:
 
 private:
     static void PreTick(btDynamicsWorld* world, float subDt);
+    static void PostTick(btDynamicsWorld* world, float subDt);
 
     void ApplySolverSettings(bool soft);
     void SyncBoxes();
@@ -93,6 +95,7 @@ private:
     void PlanCompounds(float dt);
     int ChooseSubSteps(float dt);
     void BeforeSubStep();
+    void AfterSubStep();
     void ApplySprings();
     int GuardWalls();
     void FinishCompounds();
@@ -111,7 +114,7 @@ private:
     std::vector<BoxCollider*> _boxes;
     std::vector<KinematicCompound*> _compounds;
     std::vector<SpringJoint*> _springs;
-    std::vector<btVector3> _stepStart;  // every body's position at the start of the step
+    std::vector<btVector3> _subStart;  // every body's position at the start of the sub-step
 
     StepStats _stats;
     int64_t _totalGuardFixes = 0;

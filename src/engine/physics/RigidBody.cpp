@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,6 +32,21 @@ glm::vec3 RigidBody::angularVelocity() const {
 }
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     _body->setAngularVelocity(ToBt(w));
+}
+
+glm::vec3 RigidBody::position() const {
+    // A placement written by game code since the last step is where the ball will be simulated from.
+    const bool written = transform().version() != _version;
+    return _inWorld && !written ? ToGlm(_body->getWorldTransform().getOrigin()) : transform().position();
+}
+
+void RigidBody::PullPose() {
+    if (!_inWorld || transform().version() != _version) return;
+    Transform& t = transform();
+    const btTransform& pose = _body->getWorldTransform();
+    t.SetPosition(ToGlm(pose.getOrigin()));
+    t.SetRotation(ToGlm(pose.getRotation()));
+    _version = t.version();
 }
 
 void RigidBody::Stop() {

@@ -48,6 +48,16 @@ public:
     // Zero velocity and spin.
     void Stop();
 
+    // Where the simulation has the ball now, in world space: after a physics step this is the pose the
+    // transform was given; between an ancestor's move and the next step it is still the true place,
+    // while the transform reads parent * old local values. A placement that game code wrote since the
+    // last step wins: the ball will be simulated from there.
+    glm::vec3 position() const;
+    // Writes the simulated pose into the transform, through whatever the parent is now, so that a
+    // re-parenting that keeps the world placement keeps the simulated one. A placement written by game
+    // code since the last step is kept.
+    void PullPose();
+
     // Whether the body is in the simulation (its object is shown).
     bool inWorld() const { return _inWorld; }
     // Radius of the sphere as of the last placement taken from the transform.

@@ -5,12 +5,15 @@
 namespace engine::physics {
 
 std::optional<btVector3> PutBack(const btVector3& p, const btVector3& q, const btVector3& half, int thinAxis,
-                                 btScalar radius) {
+                                 btScalar radius, int depthAxis) {
     const int k = thinAxis;
     if ((p[k] < 0) == (q[k] < 0)) return std::nullopt;
     const btVector3 x = p + (q - p) * (p[k] / (p[k] - q[k]));
-    for (int axis = 0; axis < 3; ++axis)
-        if (axis != k && std::abs(x[axis]) > half[axis]) return std::nullopt;
+    for (int axis = 0; axis < 3; ++axis) {
+        // A ball resting on a wall's edge (centre one radius out) is not held by it.
+        const btScalar reach = half[axis] + (axis == depthAxis ? btScalar(0.9) * radius : btScalar(0));
+        if (axis != k && std::abs(x[axis]) > reach) return std::nullopt;
+    }
     if (std::abs(p.x()) > half.x() || std::abs(p.y()) > half.y() || std::abs(p.z()) > half.z()) return p;
     btVector3 out = p;
     out[k] = std::copysign(half[k] + radius, p[k]);

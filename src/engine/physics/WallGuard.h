@@ -13,7 +13,9 @@ namespace engine::physics {
 // touching the face: put back to p it would stay in the wall. Counting every entry into the box
 // instead of crossings leaves no ball through a wall, but holds balls that squeeze round a wall's end
 // at a gap, and far fewer leave the maze.
+// Along depthAxis (the wall's height out of the maze's plane; -1 for none) the face reaches a little
+// beyond the box: a ball that slips over a wall's edge while it still touches the wall went through.
 std::optional<btVector3> PutBack(const btVector3& p, const btVector3& q, const btVector3& half, int thinAxis,
-                                 btScalar radius);
+                                 btScalar radius, int depthAxis = -1);
 
 }  // namespace engine::physics

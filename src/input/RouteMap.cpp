@@ -1,0 +1,177 @@
+#include "input/RouteMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <utility>
+
+namespace spinfall {
+
+namespace {
+constexpr float kMargin = 2.0f;  // units of open grid around the walls: the outside
+constexpr float kDegToRad = 0.017453292f;
+constexpr int kDiagonal = 14;
+constexpr int kSearchCells = 4;  // how far FreeCellNear looks
+}  // namespace
+
+RouteMap::RouteMap(const std::vector<Wall>& walls, float clearance) {
+    glm::vec2 lo(0.0f), hi(0.0f);
+    for (const Wall& w : walls) {
+        const float reach = 0.5f * glm::length(w.size) + clearance;
+        lo = glm::min(lo, w.centre - reach);
+        hi = glm::max(hi, w.centre + reach);
+    }
+    _origin = lo - kMargin;
+    _width = static_cast<int>(std::ceil((hi.x - lo.x + 2 * kMargin) / kCell)) + 1;
+    _height = static_cast<int>(std::ceil((hi.y - lo.y + 2 * kMargin) / kCell)) + 1;
+    const size_t cells = static_cast<size_t>(_width) * static_cast<size_t>(_height);
+    _wall.assign(cells, 0);
+    _distance.assign(cells, kUnreached);
+
+    // Mark every cell whose centre is within clearance of a wall box.
+    for (const Wall& w : walls) {
+        const float a = w.rotationZ * kDegToRad;
+        const glm::vec2 axisX(std::cos(a), std::sin(a));
+        const glm::vec2 axisY(-axisX.y, axisX.x);
+        const glm::vec2 half = 0.5f * w.size + clearance;
+        const float reach = glm::length(half);
+        const int x0 = std::max(0, static_cast<int>((w.centre.x - reach - _origin.x) / kCell));
+        const int x1 = std::min(_width - 1, static_cast<int>((w.centre.x + reach - _origin.x) / kCell) + 1);
+        const int y0 = std::max(0, static_cast<int>((w.centre.y - reach - _origin.y) / kCell));
+        const int y1 = std::min(_height - 1, static_cast<int>((w.centre.y + reach - _origin.y) / kCell) + 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const glm::vec2 d = CentreOf(Index(x, y)) - w.centre;
+                if (std::abs(glm::dot(d, axisX)) <= half.x && std::abs(glm::dot(d, axisY)) <= half.y)
+                    _wall[static_cast<size_t>(Index(x, y))] = 1;
+            }
+    }
+
+    // Route distances from the grid's border inward (Dijkstra with straight and diagonal moves).
+    using Item = std::pair<int32_t, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    for (int y = 0; y < _height; ++y)
+        for (int x = 0; x < _width; ++x) {
+            if (x != 0 && y != 0 && x != _width - 1 && y != _height - 1) continue;
+            const int i = Index(x, y);
+            if (_wall[static_cast<size_t>(i)]) continue;
+            _distance[static_cast<size_t>(i)] = 0;
+            open.push({0, i});
+        }
+    while (!open.empty()) {
+        const auto [d, i] = open.top();
+        open.pop();
+        if (d != _distance[static_cast<size_t>(i)]) continue;
+        const int x = i % _width, y = i / _width;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+                const int n = Index(nx, ny);
+                if (_wall[static_cast<size_t>(n)]) continue;
+                // No diagonal squeeze between two wall cells.
+                if (dx != 0 && dy != 0 &&
+                    (_wall[static_cast<size_t>(Index(x + dx, y))] || _wall[static_cast<size_t>(Index(x, y + dy))]))
+                    continue;
+                const int32_t nd = d + (dx != 0 && dy != 0 ? kDiagonal : kStraight);
+                if (nd < _distance[static_cast<size_t>(n)]) {
+                    _distance[static_cast<size_t>(n)] = nd;
+                    open.push({nd, n});
+                }
+            }
+    }
+}
+
+int RouteMap::CellOf(glm::vec2 p) const {
+    const int x = static_cast<int>(std::floor((p.x - _origin.x) / kCell));
+    const int y = static_cast<int>(std::floor((p.y - _origin.y) / kCell));
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return -1;
+    return Index(x, y);
+}
+
+glm::vec2 RouteMap::CentreOf(int index) const {
+    return _origin + kCell * glm::vec2(static_cast<float>(index % _width) + 0.5f,
+                                       static_cast<float>(index / _width) + 0.5f);
+}
+
+int RouteMap::FreeCellNear(glm::vec2 p) const {
+    const int c = CellOf(p);
+    if (c < 0) return -1;
+    if (_distance[static_cast<size_t>(c)] != kUnreached) return c;
+    const int x = c % _width, y = c / _width;
+    int best = -1;
+    float bestGap = 0;
+    for (int dy = -kSearchCells; dy <= kSearchCells; ++dy)
+        for (int dx = -kSearchCells; dx <= kSearchCells; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+            const int n = Index(nx, ny);
+            if (_distance[static_cast<size_t>(n)] == kUnreached) continue;
+            const float gap = static_cast<float>(dx * dx + dy * dy);
+            if (best < 0 || gap < bestGap) {
+                best = n;
+                bestGap = gap;
+            }
+        }
+    return best;
+}
+
+int RouteMap::Drop(int from, glm::vec2 down) const {
+    int c = from;
+    for (;;) {
+        if (_distance[static_cast<size_t>(c)] == 0) return -1;
+        const int x = c % _width, y = c / _width;
+        int next = c;
+        float best = glm::dot(CentreOf(c), down) + 1e-4f;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+                const int n = Index(nx, ny);
+                if (_distance[static_cast<size_t>(n)] == kUnreached) continue;
+                if (dx != 0 && dy != 0 &&
+                    (_wall[static_cast<size_t>(Index(x + dx, y))] || _wall[static_cast<size_t>(Index(x, y + dy))]))
+                    continue;
+                const float depth = glm::dot(CentreOf(n), down);
+                if (depth > best) {
+                    best = depth;
+                    next = n;
+                }
+            }
+        if (next == c) return c;
+        c = next;
+    }
+}
+
+std::optional<float> RouteMap::Distance(glm::vec2 p) const {
+    if (CellOf(p) < 0) return 0.0f;
+    const int c = FreeCellNear(p);
+    if (c < 0) return std::nullopt;
+    return static_cast<float>(_distance[static_cast<size_t>(c)]) * kCell / kStraight;
+}
+
+std::optional<glm::vec2> RouteMap::Way(glm::vec2 p, float ahead) const {
+    int c = FreeCellNear(p);
+    if (c < 0 || _distance[static_cast<size_t>(c)] == 0) return std::nullopt;
+    const int32_t start = _distance[static_cast<size_t>(c)];
+    const int32_t goal = std::max<int32_t>(0, start - static_cast<int32_t>(ahead / kCell * kStraight));
+    while (_distance[static_cast<size_t>(c)] > goal) {
+        const int x = c % _width, y = c / _width;
+        int next = c;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+                const int n = Index(nx, ny);
+                if (_distance[static_cast<size_t>(n)] < _distance[static_cast<size_t>(next)]) next = n;
+            }
+        if (next == c) break;
+        c = next;
+    }
+    const glm::vec2 d = CentreOf(c) - p;
+    if (glm::length(d) < 1e-4f) return std::nullopt;
+    return glm::normalize(d);
+}
+
+}  // namespace spinfall

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace spinfall {
+
+// The free space of one maze as a grid in the maze's own frame (the frame of its wall pieces), with
+// every free cell's route distance to the outside. The autoplay reads it to know which way a ball has
+// to go. Cells whose centre a ball of the given radius cannot occupy count as wall; cells that no
+// route joins to the outside (sealed cells) have no distance.
+class RouteMap {
+public:
+    // A wall piece in the maze's frame: centre, size (length, thickness) and turn about z in degrees.
+    struct Wall {
+        glm::vec2 centre{0.0f};
+        glm::vec2 size{1.0f};
+        float rotationZ = 0.0f;
+    };
+
+    static constexpr float kCell = 0.2f;  // units
+
+    // clearance: how far from a wall a ball's centre stays (a little less than its radius, so that a
+    // corridor that a ball just fits through stays open).
+    RouteMap(const std::vector<Wall>& walls, float clearance);
+
+    // Route distance (units) from p to the outside; nothing for a wall or sealed cell. A point off the
+    // grid is outside (distance 0).
+    std::optional<float> Distance(glm::vec2 p) const;
+    // The way to go from p: the unit direction toward the point `ahead` units further along the
+    // shortest route; nothing when p is outside, sealed or in a wall with no free neighbour.
+    std::optional<glm::vec2> Way(glm::vec2 p, float ahead) const;
+
+    // Where a ball resting at cell `from` comes to rest when gravity (in the maze's frame) points
+    // along `down`: it slides to ever lower free cells (steepest descent, walls and corners
+    // respected) until none is lower. A slowly turned maze moves its balls this way. -1 when the
+    // ball left the maze on the way (reached the outside).
+    int Drop(int from, glm::vec2 down) const;
+    // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
+    // wall); -1 when there is none or p is off the grid.
+    int FreeCellNear(glm::vec2 p) const;
+    // Route distance of a cell, units (0 outside).
+    float CellDistance(int cell) const {
+        return static_cast<float>(_distance[static_cast<size_t>(cell)]) * kCell / kStraight;
+    }
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+
+private:
+    static constexpr int32_t kUnreached = INT32_MAX;
+    static constexpr int32_t kStraight = 10;
+    int Index(int x, int y) const { return y * _width + x; }
+    // The cell of p, or -1 off the grid.
+    int CellOf(glm::vec2 p) const;
+    glm::vec2 CentreOf(int index) const;
+
+    glm::vec2 _origin{0.0f};  // lower-left corner of the grid
+    int _width = 0;
+    int _height = 0;
+    std::vector<uint8_t> _wall;
+    std::vector<int32_t> _distance;  // in tenths of a cell: 10 straight, 14 diagonal
+};
+
+}  // namespace spinfall
