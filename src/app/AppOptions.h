@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/ConsentRegionService.h"
+
 namespace spinfall {
 
 // What the command line asked for. Parsed in main(), read by the app and, through the service
@@ -17,6 +19,8 @@ struct AppOptions {
     bool sandbox = false;       // --sandbox: the physics sandbox scene instead of the game
     bool autoplay = false;      // --autoplay: the game plays itself
     bool physicsStats = false;  // --physics-stats: print the physics cost per step at exit
+    // --region eea|other|unknown: the consent-region answer, instead of the device's
+    std::optional<engine::RegionResult> region;
 };
 
 }  // namespace spinfall
