@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,6 +15,9 @@
 #include "startup/LoadingSpinner.h"
 
 namespace spinfall {
+
+// The gate and the consent scene open the game by this name.
+static_assert(std::string_view(GDPRHandler::kGameScene) == GameSceneSettings::kName);
 
 namespace {
 

@@ -16,7 +16,7 @@ public:
     std::optional<float> autoSkipSeconds;
 
     void Choose(bool accepted);
-    // Whether the scene has been left, by a choice or by the autoplay skip.
+    // Whether the game has been asked for, by a choice or by the autoplay skip.
     bool chosen() const { return _chosen; }
 
 protected:
