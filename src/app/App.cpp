@@ -23,8 +23,10 @@
 #include "engine/storage/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/LevelMgr.h"
+#include "scenes/ConsentScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/SandboxScene.h"
+#include "scenes/StartupScene.h"
 
 namespace spinfall {
 
@@ -95,12 +97,27 @@ void FeedUi(engine::Scene& scene, const engine::Input& input) {
 }
 
 void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, PlayRecorder* recorder) {
+    // The scenes that play measure their physics when asked (whichever scene the gate leads to).
+    const auto measure = [stats = options.physicsStats](engine::Scene& scene) {
+        if (stats) scene.CreateObject("PhysicsStats").AddComponent<PhysicsStats>();
+    };
     GameSceneSettings game;
     game.levelOverride = options.level;
     game.autoplay = options.autoplay;
     if (recorder) game.onBuilt = [recorder](engine::Scene& scene) { recorder->Attach(scene); };
-    scenes.Register(GameSceneSettings::kName, [game](engine::Scene& scene) { BuildGameScene(scene, game); });
-    scenes.Register(kSandboxSceneName, [](engine::Scene& scene) { BuildSandboxScene(scene); });
+    scenes.Register(GameSceneSettings::kName, [game, measure](engine::Scene& scene) {
+        BuildGameScene(scene, game);
+        measure(scene);
+    });
+    scenes.Register(kSandboxSceneName, [measure](engine::Scene& scene) {
+        BuildSandboxScene(scene);
+        measure(scene);
+    });
+    scenes.Register(StartupSceneSettings::kName, [](engine::Scene& scene) { BuildStartupScene(scene, {}); });
+    ConsentSceneSettings consent;
+    if (options.autoplay) consent.autoSkipSeconds = 1.0f;
+    scenes.Register(ConsentSceneSettings::kName,
+                    [consent](engine::Scene& scene) { BuildConsentScene(scene, consent); });
 }
 
 // Whether a run that plays a range of levels has played them all.
@@ -204,10 +221,9 @@ int RunApp(const AppOptions& options) {
         recorder = std::make_unique<PlayRecorder>(recording);
     }
     RegisterScenes(scenes, options, recorder.get());
-    scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : GameSceneSettings::kName);
-    PhysicsStats* stats = nullptr;
-    if (options.physicsStats)
-        stats = &scenes.current()->CreateObject("PhysicsStats").AddComponent<PhysicsStats>();
+    platform.consentRegion.SetFixedAnswer(options.region);
+    // The game opens through the start-up scene's consent gate.
+    scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : StartupSceneSettings::kName);
 
     int code = options.headless ? RunHeadless(scenes, platform, options, recorder.get())
                                 : RunWindowed(scenes, platform, options, recorder.get());
@@ -221,7 +237,12 @@ int RunApp(const AppOptions& options) {
             code = 1;
         }
     }
-    if (stats && scenes.current()->FindFirst<PhysicsStats>() == stats) stats->Report(std::cout);
+    if (options.physicsStats) {
+        if (const auto* stats = scenes.current()->FindFirst<PhysicsStats>())
+            stats->Report(std::cout);
+        else
+            engine::LogWarning("--physics-stats: the run ended before the game started");
+    }
     return code;
 }
 

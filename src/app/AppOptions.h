@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/ConsentRegionService.h"
+
 namespace spinfall {
 
 // What the command line asked for. Parsed in main(), read by the app and, through the service
@@ -20,6 +22,8 @@ struct AppOptions {
     std::optional<int> lastLevel;  // --levels A-B: play from A (level) to B, then stop
     std::string report;            // --report FILE.json: what happened in every maze played
     std::string ballTrace;         // --ball-trace FILE.jsonl: every ball of the maze in play, each second
+    // --region eea|other|unknown: the consent-region answer, instead of the device's
+    std::optional<engine::RegionResult> region;
 };
 
 }  // namespace spinfall

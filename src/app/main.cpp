@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
     cli.add_flag("--autoplay", options.autoplay, "The game plays itself: turns, reverses, moves on");
     cli.add_flag("--physics-stats", options.physicsStats, "Print the physics cost per step (JSON) at exit");
+    std::string region;
+    cli.add_option("--region", region,
+                   "Answer the start-up region check (default: the device's locale, then its time zone)")
+        ->check(CLI::IsMember({"eea", "other", "unknown"}));
 
     std::string levels;
     cli.add_option("--levels", levels, "Play levels A to B (A-B) in this run, then stop");
@@ -72,5 +76,9 @@ int main(int argc, char** argv) {
         options.lastLevel = range->second;
     }
     if (frames > 0) options.frames = frames;
+    if (!region.empty())
+        options.region = region == "eea"     ? engine::RegionResult::kInEea
+                         : region == "other" ? engine::RegionResult::kNotInEea
+                                             : engine::RegionResult::kUndetermined;
     return spinfall::RunApp(options);
 }

@@ -230,6 +230,12 @@ void LocalConsentRegionService::Tick(double /*nowSeconds*/) {
     // A callback may start another check (or load a scene); take the list first so it is never
     // changed while walked. Checks started from a callback are answered on the next Tick.
     std::vector<PendingCheck> due = std::exchange(_pending, {});
+    if (_fixedAnswer) {
+        LogInfo("consent region: " + std::string(ToString(*_fixedAnswer)) + " (fixed answer)");
+        for (PendingCheck& check : due)
+            if (check.callback) check.callback(*_fixedAnswer);
+        return;
+    }
     const DeviceRegionInfo device = _source();
     for (PendingCheck& check : due) {
         const RegionResult result = Detect(check.methods, device);

@@ -66,7 +66,7 @@ std::optional<RegionResult> RegionFromTimeZone(std::string_view timeZone);
 
 // The offline provider: answers from the locale and the time zone. Telephony and the online look-up
 // are not available on this platform, so those methods pass to the next one. The device is read
-// when a check is answered, in Tick().
+// when a check is answered, in Tick(), unless a fixed answer is set (for tests and demos).
 class LocalConsentRegionService final : public ConsentRegionService {
 public:
     using DeviceSource = std::function<DeviceRegionInfo()>;
@@ -76,6 +76,10 @@ public:
 
     void CheckRegion(std::vector<RegionDetectionMethod> methods, RegionCallback callback) override;
     void Tick(double nowSeconds) override;
+
+    // Every later answer is `answer`, whatever the device says; nothing goes back to the device.
+    // Answers still come from Tick(), as they do from the device.
+    void SetFixedAnswer(std::optional<RegionResult> answer) { _fixedAnswer = answer; }
 
     // The answer a list of methods gives for a device, without a callback.
     static RegionResult Detect(const std::vector<RegionDetectionMethod>& methods,
@@ -88,6 +92,7 @@ private:
     };
 
     DeviceSource _source;
+    std::optional<RegionResult> _fixedAnswer;
     std::vector<PendingCheck> _pending;
 };
 

@@ -119,6 +119,22 @@ TEST(ConsentRegionTest, CallbackComesFromTickOnceWithTheDeviceAsReadThen) {
     EXPECT_EQ(reads, 2);
 }
 
+TEST(ConsentRegionTest, FixedAnswerComesFromTickWithoutReadingTheDevice) {
+    int reads = 0;
+    LocalConsentRegionService service([&] {
+        ++reads;
+        return DeviceRegionInfo{"de_DE.UTF-8", "Europe/Berlin"};
+    });
+    service.SetFixedAnswer(RegionResult::kUndetermined);
+    std::vector<RegionResult> answers;
+    service.CheckRegion(kGateOrder, [&](RegionResult result) { answers.push_back(result); });
+    EXPECT_TRUE(answers.empty());
+    service.Tick(0.0);
+    service.Tick(0.1);
+    EXPECT_EQ(answers, std::vector<RegionResult>{RegionResult::kUndetermined});
+    EXPECT_EQ(reads, 0);
+}
+
 class DeviceRegionInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
