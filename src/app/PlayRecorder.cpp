@@ -108,7 +108,8 @@ private:
             recorder->_trace << nlohmann::json{{"level", _level}, {"subLevel", _subLevel}, {"t", _nextTrace},
                                                {"balls", balls}}
                                     .dump()
-                             << '\n';
+                             << '\n'
+                             << std::flush;  // readable while the game runs
             _nextTrace += 1;
         }
         if (t >= recorder->_options.stuckSeconds) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -23,14 +24,6 @@ constexpr int64_t kFingerId = 7001;
 constexpr float kRad2Deg = 57.29578f;
 constexpr float kDeg2Rad = 0.017453292f;
 constexpr float kBallClearance = 0.8f;  // share of a ball's radius kept clear of the walls on the map
-
-// An angle in (-180, 180].
-float Wrap(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f) degrees -= 360.0f;
-    if (degrees <= -180.0f) degrees += 360.0f;
-    return degrees;
-}
 
 }  // namespace
 
@@ -62,16 +55,19 @@ void Autoplay::Update() {
     if (!maze.IsActive() || gameMgr->isInTransition()) return;
     if (_mapMaze != &maze || _mapLevel != gameMgr->levelMgr->GetLevel() || !_map) BuildMap(maze);
 
-    float change = _shakeLeft > 0 ? 0.0f : DesiredRotation(maze) - maze.targetRotation();
+    float change = _exploreLeft > 0 ? 0.0f : DesiredRotation(maze) - maze.targetRotation();
     const float gravity = 9.81f;
     float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * kRad2Deg;
     rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
-    if (_shakeLeft > 0) {
-        _shakeLeft -= dt;
-        change = _shakeDirection * 180.0f;
-        rate = kShakeDegreesPerSecond;
-        if (_shakeLeft < kShakeSeconds / 2 && _shakeLeft + dt >= kShakeSeconds / 2) _shakeDirection = -_shakeDirection;
+    if (_exploreLeft > 0) {
+        // No plan gains anything: keep turning one way, as a player would, and see what falls.
+        change = _exploreDirection * std::min(_exploreLeft, kMaxLeadDegrees);
+        _exploreLeft -= std::abs(maze.currentRotation() - _lastRotation);
+        // Give up the exploring turn as soon as it carries the balls back.
+        if (RemainingRoute(maze) > _exploreStart * kExploreGiveUp) _exploreLeft = 0;
+        if (_exploreLeft <= 0) _hasPlan = false;
     }
+    _lastRotation = maze.currentRotation();
     const float step = rate * dt;
     // Ask for no more than the maze can follow, so the turn keeps the planned direction.
     const float lead = maze.targetRotation() - maze.currentRotation();
@@ -95,15 +91,27 @@ void Autoplay::BuildMap(const Maze& maze) {
     _mapLevel = gameMgr->levelMgr->GetLevel();
     _bestDistance = 1e9f;
     _sinceProgress = 0;
-    _shakeLeft = 0;
+    _exploreLeft = 0;
     _hasPlan = false;
 }
 
 float Autoplay::DesiredRotation(const Maze& maze) {
     _sinceProgress += time().deltaTime;
     _sincePlan += time().deltaTime;
-    const bool reached = std::abs(_plannedRotation - maze.currentRotation()) < 1.0f;
-    if (_hasPlan && !reached && _sincePlan < kReplanSeconds) return _plannedRotation;
+    // Turn one leg of the plan, then let the balls come to rest before planning again: the plan
+    // assumes balls that slide to rest as the maze turns.
+    if (_hasPlan) {
+        const bool reached = std::abs(_plannedRotation - maze.currentRotation()) < 1.0f;
+        if (!reached) {
+            _settling = 0;
+            return _plannedRotation;
+        }
+        _settling += time().deltaTime;
+        float speed = 0;
+        for (const Ball* ball : maze.ballsList) speed += glm::length(ball->body()->velocity());
+        if (!maze.ballsList.empty()) speed /= static_cast<float>(maze.ballsList.size());
+        if (speed > kRestSpeed && _settling < kSettleSeconds) return _plannedRotation;
+    }
 
     // Every ball's cell and route distance, in the maze's own frame.
     const glm::quat toMaze = glm::inverse(maze.transform().rotation());
@@ -124,13 +132,16 @@ float Autoplay::DesiredRotation(const Maze& maze) {
     }
     if (cells.empty()) return maze.targetRotation();
     _leadRadius = radii / static_cast<float>(cells.size());
-    if (farthest < _bestDistance - 0.5f) {
-        _bestDistance = farthest;
+    float total = 0;
+    for (const float d : distances) total += d;
+    const float remaining = total / static_cast<float>(distances.size()) * static_cast<float>(cells.size());
+    if (remaining < _bestDistance - kProgressUnits * static_cast<float>(cells.size())) {
+        _bestDistance = remaining;
         _sinceProgress = 0;
     }
 
     // Try turning each way in small steps, letting every ball slide to rest after each step, and
-    // score each end angle by the route the balls gain, the farthest ones counting most.
+    // score each end angle by the route the balls gain, the farther ones counting more.
     const float from = maze.currentRotation();
     float bestScore = 0;
     float bestTurn = 0;
@@ -138,21 +149,25 @@ float Autoplay::DesiredRotation(const Maze& maze) {
         float sum = 0;
         for (size_t i = 0; i < at.size(); ++i) {
             const float gain = distances[i] - (at[i] < 0 ? 0.0f : _map->CellDistance(at[i]));
-            const float weight = distances[i] / farthest;
-            sum += weight * weight * gain;
+            sum += (0.5f + 0.5f * distances[i] / farthest) * gain;
         }
         return sum;
     };
     for (const float direction : {1.0f, -1.0f}) {
         std::vector<int> at = cells;
+        float worst = 0;  // the most the balls lose on the way, below where they started
         for (int k = 1; k * kPlanStepDegrees <= kPlanReachDegrees; ++k) {
             const float turn = direction * kPlanStepDegrees * static_cast<float>(k);
             const float spin = (from + turn) * kDeg2Rad;
             const glm::vec2 down(-std::sin(spin), -std::cos(spin));  // world down in the maze's frame
             for (int& c : at)
                 if (c >= 0) c = _map->Drop(c, down);
-            // A longer turn must gain more to be worth it.
-            const float value = score(at) - kTurnCost * std::abs(turn) * static_cast<float>(at.size());
+            // A longer turn must gain more to be worth it, and a turn that first carries the balls
+            // back must gain much more: real balls rarely follow such a detour as planned.
+            const float gained = score(at);
+            worst = std::min(worst, gained);
+            const float value =
+                gained + kDetourCost * worst - kTurnCost * std::abs(turn) * static_cast<float>(at.size());
             if (value > bestScore) {
                 bestScore = value;
                 bestTurn = turn;
@@ -161,17 +176,30 @@ float Autoplay::DesiredRotation(const Maze& maze) {
     }
 
     if (bestScore <= 0 || _sinceProgress > kStallSeconds) {
-        // Nothing to gain by slow turning: shake the crowd loose.
-        if (_shakeLeft <= 0) _shakeLeft = kShakeSeconds;
+        // Nothing to gain by a planned turn: explore with a slow full turn, the other way each time.
+        _exploreLeft = kExploreDegrees;
+        _exploreDirection = -_exploreDirection;
+        _exploreStart = remaining;
         _sinceProgress = 0;
-        _bestDistance = farthest;
+        _bestDistance = remaining;
         _hasPlan = false;
         return maze.targetRotation();
     }
-    _plannedRotation = from + bestTurn;
+    _plannedRotation = from + std::clamp(bestTurn, -kLegDegrees, kLegDegrees);
     _hasPlan = true;
     _sincePlan = 0;
     return _plannedRotation;
+}
+
+float Autoplay::RemainingRoute(const Maze& maze) const {
+    const glm::quat toMaze = glm::inverse(maze.transform().rotation());
+    const glm::vec3 centre = maze.transform().position();
+    float total = 0;
+    for (const Ball* ball : maze.ballsList) {
+        const int cell = _map->FreeCellNear(glm::vec2(toMaze * (ball->SimulatedPosition() - centre)));
+        if (cell >= 0) total += _map->CellDistance(cell);
+    }
+    return total;
 }
 
 void Autoplay::Sweep(float degrees) {

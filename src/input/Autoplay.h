@@ -23,7 +23,7 @@ class RouteMap;
 // cell's route distance to the outside), finds the balls farthest from the exit, and turns the maze
 // so that gravity points along their way out. A ring corridor thus becomes a conveyor: the maze keeps
 // turning while the balls slide along the ring toward its gap. When the farthest balls make no
-// progress for a while (pinned by friction, caught in a pocket), it shakes the maze both ways. On the
+// progress for a while (pinned by friction, caught in a pocket), it explores with a slow full turn. On the
 // finish screen it lifts the finger and presses the continue control.
 class Autoplay : public engine::Component {
 public:
@@ -32,15 +32,19 @@ public:
     static constexpr float kMinTurnDegreesPerSecond = 30.0f;
     static constexpr float kMaxTurnDegreesPerSecond = 360.0f;
     static constexpr float kSpinPullShare = 0.5f;  // outward pull allowed, as a share of gravity
-    static constexpr float kShakeDegreesPerSecond = 200.0f;
     static constexpr float kFingerRadiusShare = 0.3f;  // finger's distance from the centre, of the short side
     static constexpr float kPlanStepDegrees = 10.0f;   // turns tried in steps of this much...
     static constexpr float kPlanReachDegrees = 360.0f;  // ...up to this far each way
-    static constexpr float kTurnCost = 0.002f;          // route units a ball must gain per degree turned
-    static constexpr float kReplanSeconds = 0.5f;
+    static constexpr float kTurnCost = 0.005f;          // route units a ball must gain per degree turned
+    static constexpr float kDetourCost = 2.0f;          // weight of what a turn loses on the way
+    static constexpr float kLegDegrees = 45.0f;   // the turn carried out before planning again
+    static constexpr float kRestSpeed = 1.0f;     // units/s: mean ball speed of a crowd at rest
+    static constexpr float kSettleSeconds = 1.0f;  // waiting for rest at most this long
     static constexpr float kMaxLeadDegrees = 20.0f;     // target ahead of the maze's spin, at most
-    static constexpr float kStallSeconds = 6.0f;        // no progress for this long: shake
-    static constexpr float kShakeSeconds = 1.6f;
+    static constexpr float kStallSeconds = 6.0f;        // no progress for this long: explore
+    static constexpr float kProgressUnits = 0.3f;       // mean route gain per ball that counts as progress
+    static constexpr float kExploreDegrees = 360.0f;    // then turn this far one way...
+    static constexpr float kExploreGiveUp = 1.05f;      // ...unless the balls lose this share of route
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -61,6 +65,8 @@ private:
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
     void LiftFinger();
+    // Total route of the maze's balls to the outside (sealed balls left out).
+    float RemainingRoute(const Maze& maze) const;
 
     std::unique_ptr<RouteMap> _map;
     const Maze* _mapMaze = nullptr;
@@ -69,13 +75,16 @@ private:
     bool _fingerDown = false;
     bool _waitForLift = false;
     float _fingerAngle = 1.5707964f;  // radians from straight up toward the right
-    float _bestDistance = 0;
+    float _bestDistance = 0;  // least total route of the balls to the outside so far
     float _sinceProgress = 0;
-    float _shakeLeft = 0;
-    float _shakeDirection = 1;
+    float _exploreLeft = 0;  // degrees of the exploring turn still to go
+    float _exploreDirection = 1;
+    float _exploreStart = 0;  // remaining route when the exploring turn began
+    float _lastRotation = 0;
     float _leadRadius = 0;  // mean distance of the balls from the maze centre
     float _plannedRotation = 0;
     float _sincePlan = 0;
+    float _settling = 0;
     bool _hasPlan = false;
 };
 

@@ -122,8 +122,9 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
     for (;;) {
         if (_distance[static_cast<size_t>(c)] == 0) return -1;
         const int x = c % _width, y = c / _width;
+        // The steepest way down: the most drop per unit moved (straight down before a diagonal).
         int next = c;
-        float best = glm::dot(CentreOf(c), down) + 1e-4f;
+        float best = 1e-3f;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;
@@ -133,9 +134,9 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
                 if (dx != 0 && dy != 0 &&
                     (_wall[static_cast<size_t>(Index(x + dx, y))] || _wall[static_cast<size_t>(Index(x, y + dy))]))
                     continue;
-                const float depth = glm::dot(CentreOf(n), down);
-                if (depth > best) {
-                    best = depth;
+                const float slope = glm::dot(glm::vec2(dx, dy), down) / std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                if (slope > best) {
+                    best = slope;
                     next = n;
                 }
             }
@@ -149,29 +150,6 @@ std::optional<float> RouteMap::Distance(glm::vec2 p) const {
     const int c = FreeCellNear(p);
     if (c < 0) return std::nullopt;
     return static_cast<float>(_distance[static_cast<size_t>(c)]) * kCell / kStraight;
-}
-
-std::optional<glm::vec2> RouteMap::Way(glm::vec2 p, float ahead) const {
-    int c = FreeCellNear(p);
-    if (c < 0 || _distance[static_cast<size_t>(c)] == 0) return std::nullopt;
-    const int32_t start = _distance[static_cast<size_t>(c)];
-    const int32_t goal = std::max<int32_t>(0, start - static_cast<int32_t>(ahead / kCell * kStraight));
-    while (_distance[static_cast<size_t>(c)] > goal) {
-        const int x = c % _width, y = c / _width;
-        int next = c;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
-                const int n = Index(nx, ny);
-                if (_distance[static_cast<size_t>(n)] < _distance[static_cast<size_t>(next)]) next = n;
-            }
-        if (next == c) break;
-        c = next;
-    }
-    const glm::vec2 d = CentreOf(c) - p;
-    if (glm::length(d) < 1e-4f) return std::nullopt;
-    return glm::normalize(d);
 }
 
 }  // namespace spinfall

@@ -30,10 +30,6 @@ public:
     // Route distance (units) from p to the outside; nothing for a wall or sealed cell. A point off the
     // grid is outside (distance 0).
     std::optional<float> Distance(glm::vec2 p) const;
-    // The way to go from p: the unit direction toward the point `ahead` units further along the
-    // shortest route; nothing when p is outside, sealed or in a wall with no free neighbour.
-    std::optional<glm::vec2> Way(glm::vec2 p, float ahead) const;
-
     // Where a ball resting at cell `from` comes to rest when gravity (in the maze's frame) points
     // along `down`: it slides to ever lower free cells (steepest descent, walls and corners
     // respected) until none is lower. A slowly turned maze moves its balls this way. -1 when the

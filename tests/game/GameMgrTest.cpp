@@ -1,8 +1,11 @@
 #include "game/GameMgr.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Text.h"
 #include "fakes/RecordingServices.h"
@@ -169,6 +172,57 @@ TEST_F(GameMgrTest, PerfectRules) {
         EXPECT_NEAR(GameMgr::PerfectWindow(c.level), c.window, 1e-5f);
     }
     EXPECT_EQ(GameMgr::PerfectBonus(100000), INT32_MAX);  // saturates instead of overflowing
+}
+
+// A finished maze lies flat above the next one: a ball thrown up onto it must fall on through, or it
+// would stay counted in the maze in play for good.
+TEST_F(GameMgrTest, FinishedMazeCatchesNoBall) {
+    Build();
+    EmptyMaze(0);
+    WaitForMaze(1);
+    ASSERT_EQ(gameMgr->curMaze(), 1);
+    ASSERT_EQ(maze(0).currentXRotation(), -90);
+    Ball* ball = maze(1).ballsList.front();
+    ball->transform().SetPosition({2, 3, 0});  // just above the finished maze, which lies at height 0
+    StepSeconds(2.0f);
+    EXPECT_LT(ball->SimulatedPosition().y, -10.0f);
+    // The next level builds and shows the maze again, its walls colliding.
+    gameSystem->InitGame(false);
+    EXPECT_TRUE(maze(0).mazeParts->gameObject().activeInHierarchy());
+}
+
+// Exits are judged where the physics has each ball, not where its turning container puts it, and a
+// ball that leaves keeps its place.
+TEST_F(GameMgrTest, ExitsAreJudgedWhereThePhysicsHasTheBall) {
+    Build();
+    std::vector<Ball*> inside = maze(0).ballsList;
+    std::vector<glm::vec3> before;
+    std::vector<float> speed;
+    int exits = 0;
+    for (int frame = 0; frame < 1200 && maze(0).IsActive(); ++frame) {
+        // Turn fast, back and forth, so the container moves a lot under the balls each step (at most one
+        // 0.02 s physics step per frame).
+        gameSystem->HandleDelta((frame / 90) % 2 ? -0.2f : 0.2f);
+        before.clear();
+        speed.clear();
+        for (Ball* b : inside) {
+            before.push_back(b->SimulatedPosition());
+            speed.push_back(glm::length(b->body()->velocity()));
+        }
+        StepFrames(1);
+        const std::vector<Ball*>& now = maze(0).ballsList;
+        for (size_t i = 0; i < inside.size(); ++i) {
+            if (std::find(now.begin(), now.end(), inside[i]) != now.end()) continue;
+            ++exits;
+            const glm::vec3 p = inside[i]->transform().position();
+            EXPECT_LE(p.y, -Maze::kExitDepth + 1e-3f) << "credited above the exit line";
+            EXPECT_LT(glm::distance(p, inside[i]->SimulatedPosition()), 1e-3f);
+            const float reach = std::max(speed[i], glm::length(inside[i]->body()->velocity())) * time().fixedDeltaTime;
+            EXPECT_LT(glm::distance(p, before[i]), reach + 0.1f) << "jumped on its way out";
+        }
+        inside = now;
+    }
+    EXPECT_GT(exits, 10);
 }
 
 TEST_F(GameMgrTest, BestScoreIsARecordOnlyWhenPassed) {

@@ -429,16 +429,18 @@ private:
 struct LeakCase {
     int balls;
     float reverseEvery;
+    float thickness;  // of the ring's walls: the builders make 0.4, 0.8 and 1
 };
 
 class LeakTest : public PhysicsTest, public ::testing::WithParamInterface<LeakCase> {};
 
-// Balls packed at the centre of a ring of 0.4-thick boxes (radius 11, one gap, keepers in front and
-// behind) spun at 500 deg/s for 20 s, continuously or reversing at full speed every second: none may
-// go through a wall.
+// Balls packed at the centre of a ring of boxes (radius 11, one gap, keepers in front and behind that
+// overlap the walls in depth, as in the game) spun at 500 deg/s for 20 s, continuously or reversing at
+// full speed every second: none may go through a wall or a keeper.
 TEST_P(LeakTest, NoBallGoesThroughAWall) {
     const LeakCase param = GetParam();
-    const Ring ring;
+    Ring ring;
+    ring.thickness = param.thickness;
     const int d = param.balls <= 206 ? 17 : 18;
     const float ballSize = 11.0f / static_cast<float>(d);
     GameObject* maze = nullptr;
@@ -457,7 +459,7 @@ TEST_P(LeakTest, NoBallGoesThroughAWall) {
                                ring.radius * std::sin(glm::radians(deg)), 0);
             MakeBox(s, at, {width, ring.thickness, 5}, &parts.transform(), deg + 90);
         }
-        for (float z : {-3.0f, 3.0f}) MakeBox(s, {0, 0, z}, {40, 40, 1}, &maze->transform());
+        for (float z : {-3.0f, 3.0f}) MakeBox(s, {0, 0, z}, {40, 40, 2}, &maze->transform());
         RandomGenerator random(7);
         for (int i = 0; i < param.balls; ++i) {
             const int q = i / d, r = i % d;
@@ -488,11 +490,13 @@ TEST_P(LeakTest, NoBallGoesThroughAWall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spin, LeakTest,
-                         ::testing::Values(LeakCase{100, 0}, LeakCase{100, 1}, LeakCase{500, 0},
-                                           LeakCase{500, 1}),
+                         ::testing::Values(LeakCase{100, 0, 0.4f}, LeakCase{100, 1, 0.4f}, LeakCase{500, 0, 0.4f},
+                                           LeakCase{500, 1, 0.4f}, LeakCase{500, 1, 0.8f}, LeakCase{500, 0, 1.0f},
+                                           LeakCase{500, 1, 1.0f}),
                          [](const auto& info) {
                              return std::to_string(info.param.balls) +
-                                    (info.param.reverseEvery > 0 ? "BallsReversing" : "BallsSpinning");
+                                    (info.param.reverseEvery > 0 ? "BallsReversing" : "BallsSpinning") +
+                                    std::to_string(static_cast<int>(info.param.thickness * 10)) + "Tenths";
                          });
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 // A wall 0.4 thick along y, 4 long along x, 5 tall along z, and a ball of radius 0.3.
 const btVector3 kHalf(2.0f, 0.2f, 2.5f);
 constexpr int kThin = 1;
+constexpr int kDepth = 2;
 constexpr float kRadius = 0.3f;
 
 TEST(WallGuardTest, PutsBackOnlyBallsThatWentThroughTheWall) {
@@ -21,13 +22,15 @@ TEST(WallGuardTest, PutsBackOnlyBallsThatWentThroughTheWall) {
         {"presses in but not past the middle", {0, 0.6f, 0}, {0, 0.1f, 0}, std::nullopt},
         {"through from outside goes back", {0.5f, 0.6f, 0}, {0.4f, -0.6f, 0}, btVector3(0.5f, 0.6f, 0)},
         {"past the wall's end is not through", {2.5f, 0.6f, 0}, {2.5f, -0.6f, 0}, std::nullopt},
-        {"over the wall's top is not through", {0, 0.6f, 3.0f}, {0, -0.6f, 3.0f}, std::nullopt},
+        {"clear over the wall's top is not through", {0, 0.6f, 3.0f}, {0, -0.6f, 3.0f}, std::nullopt},
+        {"over the top edge while touching it is through", {0, 0.6f, 2.6f}, {0, -0.6f, 2.6f},
+         btVector3(0, 0.6f, 2.6f)},
         {"from inside goes out on its own side", {1, 0.1f, 0}, {1, -0.3f, 0}, btVector3(1, 0.5f, 0)},
         {"from inside below goes out below", {1, -0.1f, 0}, {1, 0.7f, 0}, btVector3(1, -0.5f, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<btVector3> back = PutBack(c.from, c.to, kHalf, kThin, kRadius);
+        const std::optional<btVector3> back = PutBack(c.from, c.to, kHalf, kThin, kRadius, kDepth);
         ASSERT_EQ(back.has_value(), c.back.has_value());
         if (back) {
             EXPECT_NEAR(back->x(), c.back->x(), 1e-5f);

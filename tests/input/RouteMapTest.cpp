@@ -1,0 +1,50 @@
+#include "input/RouteMap.h"
+
+#include <gtest/gtest.h>
+
+namespace spinfall {
+namespace {
+
+// A closed 10 x 10 box of walls with a gap in its floor, and a small sealed room inside it.
+std::vector<RouteMap::Wall> BoxWithGap() {
+    const float t = 0.4f;
+    return {
+        {{0, 5}, {10, t}, 0},      // top
+        {{-5, 0}, {10, t}, 90},    // left
+        {{5, 0}, {10, t}, 90},     // right
+        {{-3, -5}, {4, t}, 0},     // floor, left of the gap at x in (-1, 1)
+        {{3, -5}, {4, t}, 0},      // floor, right of it
+        {{3, 3}, {2, t}, 0},       // the sealed room's walls: a 2 x 2 square at (3, 2)
+        {{3, 1}, {2, t}, 0},
+        {{2, 2}, {2, t}, 90},
+        {{4, 2}, {2, t}, 90},
+    };
+}
+
+TEST(RouteMapTest, DistancesLeadOutThroughTheGap) {
+    const RouteMap map(BoxWithGap(), 0.25f);
+    const std::optional<float> nearGap = map.Distance({0, -4});
+    const std::optional<float> farCorner = map.Distance({-4, 4});
+    ASSERT_TRUE(nearGap && farCorner);
+    // From the top left corner the way runs down to the gap: about 4 across and 8 down more.
+    EXPECT_GT(*farCorner - *nearGap, 8.0f);
+    EXPECT_LT(*farCorner - *nearGap, 11.0f);
+    EXPECT_FALSE(map.Distance({3, 2})) << "the sealed room has no way out";
+    EXPECT_EQ(map.Distance({0, -20}), 0.0f) << "off the grid is outside";
+}
+
+TEST(RouteMapTest, BallsDropToRestOrOut) {
+    const RouteMap map(BoxWithGap(), 0.25f);
+    // Gravity straight down: a ball above the gap falls out, one above the floor comes to rest on it.
+    EXPECT_EQ(map.Drop(map.FreeCellNear({0, 2}), {0, -1}), -1);
+    const int rest = map.Drop(map.FreeCellNear({-3, 2}), {0, -1});
+    ASSERT_GE(rest, 0);
+    EXPECT_LT(map.CellDistance(rest), map.CellDistance(map.FreeCellNear({-3, 2})));
+    // Gravity to the right: the same ball slides to the right wall and stays in the box.
+    const int right = map.Drop(map.FreeCellNear({-3, -2}), {1, 0});
+    ASSERT_GE(right, 0);
+    EXPECT_GT(map.CellDistance(right), 0.0f);
+}
+
+}  // namespace
+}  // namespace spinfall
