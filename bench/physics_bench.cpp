@@ -274,7 +274,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         mazeObject->AddComponent<Spinner>().mode = mode;
         GameObject& parts = s.CreateObject("parts", &mazeObject->transform());
         wallCount = BuildWalls(s, parts.transform(), maze);
-        for (float z : {-3.0f, 3.0f}) Box(s, mazeObject->transform(), {0, 0, z}, {40, 40, 1}, 0);
+        for (float z : {-3.0f, 3.0f}) Box(s, mazeObject->transform(), {0, 0, z}, {40, 40, 2}, 0);
         engine::RandomGenerator random(1);
         for (int i = 0; i < ballCount; ++i) {
             const int q = i / d, r = i % d;
