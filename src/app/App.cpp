@@ -49,6 +49,8 @@ struct Platform {
           ads(settings),
           leaderboard(settings) {
         settings.SetImmediateKeys({LevelMgr::kLevelKey});
+        // A run that plays a chosen level leaves the stored progress alone; the best score still counts.
+        if (options.level) settings.SetMemoryOnlyKeys({LevelMgr::kLevelKey});
         input.isDevRun = options.dev;
     }
 
