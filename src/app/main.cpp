@@ -32,7 +32,7 @@ CLI::Validator WholeNumber(int lo, int hi) {
             if (*value < lo || *value > hi) return text + " is not in the range " + range;
             return {};
         },
-        "INT " + range);
+        "");
 }
 
 // Pairs of options that cannot be used together, with the reason the user is told. The maze tools
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev", options.dev, "Desktop development run: the mouse turns the maze");
     cli.add_flag("--headless", options.headless, "Run the same scenes with no window and no GL");
     int frames = 0;
-    cli.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1, INT_MAX));
+    cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->check(WholeNumber(1, INT_MAX));
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to FILE.png and exit (default after 90 frames)");
     cli.add_option("--data-dir", options.dataDir,
