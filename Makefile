@@ -5,8 +5,9 @@ JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1080x1920x24"
 
 # `make test` also runs the game under AddressSanitizer and UndefinedBehaviorSanitizer: a headless
-# autoplay from level 1, long enough to finish levels 1 to 3. Any finding, a leak included, fails it;
-# scripts/lsan.supp names the only leaks allowed: system libraries' memory kept until exit.
+# autoplay from level 1 that finishes levels 1 and 2 and plays on into level 3. Any finding, a leak
+# included, fails it; scripts/lsan.supp names the only leaks allowed: system libraries' memory kept
+# until exit.
 SANITIZE_BUILD ?= build-asan
 SANITIZE_FRAMES ?= 14000
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1 \
