@@ -46,7 +46,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     std::unique_ptr<Window> window(new Window());
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if (!settings.allowOffscreen && (driver == "offscreen" || driver == "dummy")) {
+    const bool wantsDisplay = !settings.allowOffscreen && !settings.hidden;
+    if (wantsDisplay && (driver == "offscreen" || driver == "dummy")) {
         error = "no display to show the window on (SDL found only its '" + driver + "' video driver)";
         return nullptr;  // the destructor shuts SDL video down again
     }
