@@ -43,7 +43,7 @@ sanitize-build: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target spinfall
 
 sanitize: sanitize-build
-	@echo "sanitize: autoplay of levels 1 to 3 under AddressSanitizer and UndefinedBehaviorSanitizer"
+	@echo "sanitize: $(SANITIZE_FRAMES) frames of autoplay from level 1 under AddressSanitizer and UndefinedBehaviorSanitizer"
 	@rm -rf $(SANITIZE_BUILD)/data
 	$(SANITIZER_ENV) ./$(SANITIZE_BUILD)/spinfall --headless --autoplay --level 1 --frames $(SANITIZE_FRAMES) \
 		--data-dir $(SANITIZE_BUILD)/data
