@@ -4,7 +4,22 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1080x1920x24"
 
-.PHONY: deps configure build run test bench format clean
+# `make test` also runs the game under AddressSanitizer and UndefinedBehaviorSanitizer: a headless
+# autoplay of levels 1 to 3 (each maze given up after 120 s of game time if it cannot be finished).
+# Any finding, a leak included, fails it; scripts/lsan.supp names the only leaks allowed: system libraries' memory kept
+# until exit.
+SANITIZE_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:print_stacktrace=1:detect_leaks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0
+
+# `make fuzz` (not part of `make test`): the libFuzzer targets in fuzz/, built with clang, each run for
+# FUZZ_SECONDS; their corpora grow in $(FUZZ_BUILD)/corpus.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = SettingsParseFuzz SettingsFileFuzz MazeLayoutFuzz
+
+.PHONY: deps configure build run test sanitize-build sanitize bench fuzz format clean
 
 deps:
 	@./scripts/deps.sh
@@ -18,8 +33,29 @@ build: configure
 run: build
 	./$(BUILD)/spinfall $(ARGS)
 
-test: build
+test: build sanitize-build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory sanitize
+
+sanitize-build: deps
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSPINFALL_SANITIZE=ON -DSPINFALL_TESTS=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target spinfall
+
+sanitize: sanitize-build
+	@echo "sanitize: autoplay of levels 1 to 3 under AddressSanitizer and UndefinedBehaviorSanitizer"
+	@rm -rf $(SANITIZE_BUILD)/data
+	$(SANITIZER_ENV) ./$(SANITIZE_BUILD)/spinfall --headless --autoplay --levels 1-3 \
+		--report $(SANITIZE_BUILD)/report.json --data-dir $(SANITIZE_BUILD)/data
+
+fuzz:
+	@./scripts/deps.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DSPINFALL_FUZZ=ON \
+		-DSPINFALL_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+		echo "== $$t for $(FUZZ_SECONDS) s"; mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+		(cd $(FUZZ_BUILD) && ./fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$t) || exit 1; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $(XVFB) $$b; done
@@ -28,4 +64,4 @@ format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

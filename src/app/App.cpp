@@ -52,6 +52,8 @@ struct Platform {
           ads(settings),
           leaderboard(settings) {
         settings.SetImmediateKeys({LevelMgr::kLevelKey});
+        // A run that plays a chosen level leaves the stored progress alone; the best score still counts.
+        if (options.level) settings.SetMemoryOnlyKeys({LevelMgr::kLevelKey});
         input.isDevRun = options.dev;
     }
 
@@ -144,11 +146,14 @@ int RunHeadless(engine::SceneManager& scenes, Platform& platform, const AppOptio
 
 int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
                 const PlayRecorder* recorder) {
+    const bool screenshot = !options.screenshot.empty();
     std::string error;
     engine::WindowSettings windowSettings;
+    windowSettings.allowOffscreen = screenshot || options.frames.has_value();
     auto window = engine::Window::Open(windowSettings, error);
     if (!window) {
-        engine::LogError("cannot open the game window: " + error + " (try --headless)");
+        engine::LogError("cannot open the game window: " + error +
+                         "; the game needs a display (try --headless)");
         return 1;
     }
     auto renderer = engine::Renderer::Create(*window, error);
@@ -157,7 +162,6 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
         return 1;
     }
 
-    const bool screenshot = !options.screenshot.empty();
     const int frames = options.frames.value_or(screenshot ? kDefaultScreenshotFrames : 0);
     // Screenshots and frame budgets run at a fixed frame time, so the same command shows the same frame.
     const bool fixedStep = frames > 0;
@@ -194,13 +198,7 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
         }
     }
 
-    if (screenshot) {
-        if (!engine::WriteScreenshot(*renderer, options.screenshot)) {
-            engine::LogError("cannot write the screenshot " + options.screenshot);
-            return 1;
-        }
-        engine::LogInfo("screenshot written to " + options.screenshot);
-    }
+    if (screenshot && !engine::WriteScreenshot(*renderer, options.screenshot)) return 1;
     return 0;
 }
 

@@ -1,6 +1,9 @@
-#include <exception>
+#include <charconv>
+#include <climits>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -10,18 +13,81 @@
 #include "app/MazeTools.h"
 #include "app/LevelRange.h"
 
+namespace {
+
+// The whole of `text` as a decimal integer ("5x", "1e3" and "" are not).
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// Accepts a whole number from `lo` to `hi` and says which of the two an argument is not.
+CLI::Validator WholeNumber(int lo, int hi) {
+    const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
+    return CLI::Validator(
+        [lo, hi, range](std::string& text) -> std::string {
+            const std::optional<int> value = ParseWholeNumber(text);
+            if (!value) return "'" + text + "' is not a whole number";
+            if (*value < lo || *value > hi) return text + " is not in the range " + range;
+            return {};
+        },
+        "");
+}
+
+// Pairs of options that cannot be used together, with the reason the user is told. The maze tools
+// print or draw one maze and exit, so every option that shapes a game run conflicts with them. A new
+// option joins with one line here.
+struct Conflict {
+    const char* first;
+    const char* second;
+    const char* reason;
+};
+constexpr const char* kMazeTools[] = {"--dump-maze", "--maze-svg"};
+constexpr const char* kGameRunOptions[] = {"--level",      "--dev",     "--headless", "--frames",
+                                           "--screenshot", "--sandbox", "--autoplay", "--physics-stats",
+                                           "--levels",     "--report",  "--ball-trace"};
+constexpr Conflict kConflicts[] = {
+    {"--headless", "--screenshot",
+     "a headless run draws nothing, so there is no frame to write (drop --headless)"},
+    {"--dump-maze", "--maze-svg", "each tool shows one maze and exits; run them one at a time"},
+    {"--sandbox", "--level", "the physics sandbox has no levels"},
+    {"--sandbox", "--autoplay", "autoplay plays the game, not the physics sandbox"},
+    {"--level", "--levels", "--levels already says where to start"},
+    {"--sandbox", "--levels", "the physics sandbox has no levels"},
+};
+
+// The first conflicting pair given on the command line, as a message; empty when there is none.
+std::string FindConflict(const CLI::App& cli) {
+    const auto given = [&](const char* name) { return cli.count(name) > 0; };
+    const auto message = [](const char* a, const char* b, const std::string& reason) {
+        return std::string(a) + " and " + b + " cannot be used together: " + reason;
+    };
+    for (const Conflict& c : kConflicts)
+        if (given(c.first) && given(c.second)) return message(c.first, c.second, c.reason);
+    for (const char* tool : kMazeTools)
+        for (const char* option : kGameRunOptions)
+            if (given(tool) && given(option))
+                return message(tool, option, "the maze tool shows one maze and exits");
+    return {};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     spinfall::AppOptions options;
     CLI::App cli{"Spinfall: circle a finger around the centre to turn the maze and let the balls fall out."};
     cli.set_version_flag("--version", "spinfall 0.1");
 
     int level = 0;
-    cli.add_option("--level", level, "Play level N in this run (1 or more); the stored progress is kept")
-        ->check(CLI::Range(1, 100000));
+    cli.add_option("--level", level,
+                   "Play level N in this run (1 to 100000); the stored level is left as it is")
+        ->check(WholeNumber(1, 100000));
     cli.add_flag("--dev", options.dev, "Desktop development run: the mouse turns the maze");
     cli.add_flag("--headless", options.headless, "Run the same scenes with no window and no GL");
     int frames = 0;
-    cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->check(WholeNumber(1, INT_MAX));
     cli.add_option("--screenshot", options.screenshot,
                    "Write the last frame to FILE.png and exit (default after 90 frames)");
     cli.add_option("--data-dir", options.dataDir,
@@ -49,27 +115,26 @@ int main(int argc, char** argv) {
         ->expected(3);
 
     CLI11_PARSE(cli, argc, argv);
+    if (const std::string conflict = FindConflict(cli); !conflict.empty()) {
+        std::cerr << conflict << "\n";
+        return 2;
+    }
     if (!dumpMaze.empty()) return spinfall::DumpMaze(dumpMaze[0], dumpMaze[1], std::cout);
     if (!mazeSvg.empty()) {
-        int mazeLevel = 0, subLevel = 0;
-        try {
-            mazeLevel = std::stoi(mazeSvg[0]);
-            subLevel = std::stoi(mazeSvg[1]);
-        } catch (const std::exception&) {
-            std::cerr << "--maze-svg: LEVEL and SUBLEVEL must be numbers\n";
+        const std::optional<int> mazeLevel = ParseWholeNumber(mazeSvg[0]);
+        const std::optional<int> subLevel = ParseWholeNumber(mazeSvg[1]);
+        if (!mazeLevel || !subLevel) {
+            std::cerr << "--maze-svg: LEVEL and SUBLEVEL must be whole numbers, got '" << mazeSvg[0] << "' '"
+                      << mazeSvg[1] << "'\n";
             return 1;
         }
-        return spinfall::WriteMazeSvg(mazeLevel, subLevel, mazeSvg[2]);
+        return spinfall::WriteMazeSvg(*mazeLevel, *subLevel, mazeSvg[2]);
     }
     if (level > 0) options.level = level;
     if (!levels.empty()) {
         const std::optional<std::pair<int, int>> range = spinfall::ParseLevelRange(levels);
         if (!range) {
             std::cerr << "--levels: expected A-B with 1 <= A <= B <= 100000, got \"" << levels << "\"\n";
-            return 1;
-        }
-        if (level > 0) {
-            std::cerr << "--levels and --level cannot be used together\n";
             return 1;
         }
         options.level = range->first;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/storage/AtomicFile.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
@@ -39,11 +41,17 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 3; ++c) target[x * 3 + c] = source[x * 4 + c];
     }
-    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
-        error = "cannot write " + path;
+    // Encoded in memory first: stb's file writer reports only whether the file opened, so a full disk
+    // would pass for success. The atomic write checks every step and never leaves a torn file.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, rgb.data(), width * 3)) {
+        error = "cannot encode " + path + " as PNG";
         return false;
     }
-    return true;
+    return WriteFileAtomically(path, png, error);
 }
 
 }  // namespace engine

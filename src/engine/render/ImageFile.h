@@ -13,8 +13,9 @@ namespace engine {
 std::optional<UiImage> LoadImageFile(const std::string& path, std::string& error);
 
 // Writes 8-bit RGBA pixels as an opaque RGB PNG (alpha is dropped). `bottomUp` says that the first row of
-// `rgba` is the bottom of the picture (as GL reads it); the file is always written upright. Returns false
-// with the reason in `error` when the file cannot be written.
+// `rgba` is the bottom of the picture (as GL reads it); the file is always written upright. The file is
+// written whole or not at all (see WriteFileAtomically): returns false with the reason in `error` when
+// any step fails, a full disk included, and then `path` is left as it was.
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp,
               std::string& error);
 

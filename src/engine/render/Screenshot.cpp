@@ -14,11 +14,11 @@ bool WriteScreenshot(const Renderer& renderer, const std::string& path) {
     }
     std::string error;
     if (!WritePng(path, frame.width, frame.height, frame.rgba.data(), true, error)) {
-        LogError("screenshot: " + error);
+        LogError("cannot write the screenshot: " + error);
         return false;
     }
-    LogInfo("screenshot " + path + " (" + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
-            ")");
+    LogInfo("screenshot written to " + path + " (" + std::to_string(frame.width) + "x" +
+            std::to_string(frame.height) + ")");
     return true;
 }
 

@@ -45,6 +45,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const bool wantsDisplay = !settings.allowOffscreen && !settings.hidden;
+    if (wantsDisplay && (driver == "offscreen" || driver == "dummy")) {
+        error = "no display to show the window on (SDL found only its '" + driver + "' video driver)";
+        return nullptr;  // the destructor shuts SDL video down again
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;

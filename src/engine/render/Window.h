@@ -19,6 +19,10 @@ struct WindowSettings {
     bool vsync = true;
     bool hidden = false;      // never shown: off-screen rendering for tools and tests
     bool preferGles = false;  // try OpenGL ES 3.0 first (the phone path, on a desktop)
+    // With no display SDL falls back to a video driver that draws off screen, where a game would run
+    // unseen for ever; Open refuses that for a shown window unless the run only wants frames (a
+    // screenshot, a frame budget).
+    bool allowOffscreen = false;
 };
 
 // The SDL2 window with its GL context: OpenGL 3.3 core, or OpenGL ES 3.0 where core is not available.

@@ -1,16 +1,12 @@
 #include "engine/storage/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <fstream>
-#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -20,6 +16,12 @@ namespace {
 // A file larger than this is not one we wrote: a handful of keys take a few hundred bytes.
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 
+// Text editors may put this at the start of a file they save as UTF-8; it is not part of a key.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// How many bad lines one warning names before it only counts the rest.
+constexpr size_t kProblemsNamed = 5;
+
 std::string_view Trim(std::string_view text) {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
@@ -27,62 +29,60 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Parses the whole file; on failure returns nothing and sets `error` to the reason.
-std::optional<Settings::Values> ParseSettings(std::string_view text, std::string& error) {
-    Settings::Values values;
+std::string JoinProblems(const std::vector<std::string>& problems) {
+    std::string text;
+    for (size_t i = 0; i < problems.size() && i < kProblemsNamed; ++i) text += (i ? "; " : "") + problems[i];
+    if (problems.size() > kProblemsNamed)
+        text += "; and " + std::to_string(problems.size() - kProblemsNamed) + " more";
+    return text;
+}
+
+}  // namespace
+
+// --- Settings text ---------------------------------------------------------------------------------
+
+ParsedSettings ParseSettingsText(std::string_view text) {
+    ParsedSettings parsed;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
         const size_t end = text.find('\n');
-        std::string_view line = Trim(text.substr(0, end));
+        const std::string_view line = Trim(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty() || line.front() == '#') continue;
 
+        const std::string where = "line " + std::to_string(lineNumber);
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) {
-            error = "line " + std::to_string(lineNumber) + " has no '='";
-            return std::nullopt;
+            parsed.problems.push_back(where + " has no '='");
+            continue;
         }
         const std::string_view key = Trim(line.substr(0, equals));
         const std::string_view valueText = Trim(line.substr(equals + 1));
         if (!Settings::IsValidKey(key)) {
-            error = "line " + std::to_string(lineNumber) + " has an invalid key";
-            return std::nullopt;
+            parsed.problems.push_back(where + " has an invalid key");
+            continue;
         }
         int32_t value = 0;
-        const char* first = valueText.data();
         const char* last = valueText.data() + valueText.size();
-        const auto [ptr, ec] = std::from_chars(first, last, value);
+        const auto [ptr, ec] = std::from_chars(valueText.data(), last, value);
         if (valueText.empty() || ec != std::errc() || ptr != last) {
-            error = "line " + std::to_string(lineNumber) + " has no 32-bit integer value";
-            return std::nullopt;
+            parsed.problems.push_back(where + " has no 32-bit integer value");
+            continue;
         }
-        if (!values.emplace(std::string(key), value).second) {
-            error = "key '" + std::string(key) + "' appears twice";
-            return std::nullopt;
-        }
+        // The first line of a key wins: the file is written in key order, so a second one is damage.
+        if (!parsed.values.emplace(std::string(key), value).second)
+            parsed.problems.push_back(where + " repeats the key '" + std::string(key) + "'");
     }
-    return values;
+    return parsed;
 }
 
-std::string ErrnoText() {
-    return std::strerror(errno);
+std::string FormatSettingsText(const Settings::Values& values) {
+    std::string text = "# Spinfall settings: one key=value per line\n";
+    for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
+    return text;
 }
-
-// Writes all of `data` to `fd`, riding over short writes and interruptions.
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-}  // namespace
 
 // --- Settings --------------------------------------------------------------------------------------
 
@@ -97,12 +97,13 @@ bool Settings::IsValidKey(std::string_view key) {
 }
 
 int32_t Settings::GetInt(std::string_view key, int32_t defaultValue) const {
+    if (const auto held = _memoryOnlyValues.find(key); held != _memoryOnlyValues.end()) return held->second;
     const auto it = _values.find(key);
     return it == _values.end() ? defaultValue : it->second;
 }
 
 bool Settings::HasKey(std::string_view key) const {
-    return _values.find(key) != _values.end();
+    return _memoryOnlyValues.find(key) != _memoryOnlyValues.end() || _values.find(key) != _values.end();
 }
 
 void Settings::SetInt(std::string_view key, int32_t value) {
@@ -114,6 +115,10 @@ void Settings::SetInt(std::string_view key, int32_t value) {
         }
         return;
     }
+    if (_memoryOnlyKeys.find(key) != _memoryOnlyKeys.end()) {
+        _memoryOnlyValues.insert_or_assign(std::string(key), value);
+        return;
+    }
     const auto it = _values.find(key);
     if (it != _values.end() && it->second == value) return;
     if (it != _values.end()) {
@@ -121,16 +126,19 @@ void Settings::SetInt(std::string_view key, int32_t value) {
     } else {
         _values.emplace(std::string(key), value);
     }
-    if (!_dirty) {
-        _dirty = true;
-        _pendingSince = _now;
-    }
+    MarkUnsaved();
     if (_immediateKeys.find(key) != _immediateKeys.end()) SaveNow();
 }
 
 void Settings::SetImmediateKeys(std::initializer_list<std::string_view> keys) {
     _immediateKeys.clear();
     for (const std::string_view key : keys) _immediateKeys.emplace(key);
+}
+
+void Settings::SetMemoryOnlyKeys(std::initializer_list<std::string_view> keys) {
+    _memoryOnlyKeys.clear();
+    _memoryOnlyValues.clear();
+    for (const std::string_view key : keys) _memoryOnlyKeys.emplace(key);
 }
 
 void Settings::Flush() {
@@ -145,6 +153,12 @@ void Settings::Tick(double nowSeconds) {
 void Settings::LoadValues(Values values) {
     _values = std::move(values);
     _dirty = false;
+}
+
+void Settings::MarkUnsaved() {
+    if (_dirty) return;
+    _dirty = true;
+    _pendingSince = _now;
 }
 
 void Settings::SaveNow() {
@@ -172,8 +186,12 @@ bool MemorySettings::Save(const Values& values) {
 // --- FileSettings ----------------------------------------------------------------------------------
 
 FileSettings::FileSettings(std::filesystem::path folder) : _folder(std::move(folder)) {
-    std::error_code ec;
-    std::filesystem::create_directories(_folder, ec);
+    if (!EnsureFolder()) {
+        // Reported here, once, in the folder's own words; later saves fail for the same reason.
+        LogError("settings: " + _folderError + "; values are kept in memory only");
+        _saveFailureLogged = true;
+        return;
+    }
     Load();
 }
 
@@ -181,95 +199,87 @@ FileSettings::~FileSettings() {
     Flush();
 }
 
+bool FileSettings::EnsureFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory(_folder, ec)) return true;
+    std::filesystem::create_directories(_folder, ec);
+    if (!ec && std::filesystem::is_directory(_folder, ec)) return true;
+    _folderError = "cannot create the data folder " + _folder.string() + ": " +
+                   (ec ? ec.message() : std::string("a file of that name is in the way"));
+    return false;
+}
+
 void FileSettings::Load() {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path path = FilePath();
-    const fs::path tmpPath = _folder / (std::string(kFileName) + ".tmp");
 
-    // A temporary file is only ever complete once it has been renamed; one still lying here is what
-    // a crash between writing and renaming left behind.
-    if (fs::exists(tmpPath, ec)) fs::remove(tmpPath, ec);
+    // A temporary file is only ever complete once it has been renamed; one whose writer has ended is
+    // what a crash between writing and renaming left behind. Another game's live one is left alone.
+    RemoveStaleTemporaryFiles(path);
 
     const fs::file_status status = fs::status(path, ec);
     if (status.type() == fs::file_type::not_found) return;
     if (ec) {
-        QuarantineBadFile("cannot inspect it: " + ec.message());
+        MoveBadFileAside("cannot inspect it: " + ec.message());
         return;
     }
     if (status.type() != fs::file_type::regular) {
-        QuarantineBadFile("it is not a regular file");
+        MoveBadFileAside("it is not a regular file");
         return;
     }
     const std::uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kMaxFileBytes) {
-        QuarantineBadFile(ec ? "cannot read its size: " + ec.message() : "it is far too large");
+        MoveBadFileAside(ec ? "cannot read its size: " + ec.message() : "it is far too large");
         return;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
-        QuarantineBadFile("cannot open it");
+        MoveBadFileAside("cannot open it");
         return;
     }
     std::string content(static_cast<size_t>(size), '\0');
     in.read(content.data(), static_cast<std::streamsize>(content.size()));
     if (static_cast<std::uintmax_t>(in.gcount()) != size) {
-        QuarantineBadFile("cannot read it");
+        MoveBadFileAside("cannot read it");
         return;
     }
-    std::string error;
-    std::optional<Values> values = ParseSettings(content, error);
-    if (!values) {
-        QuarantineBadFile(error);
-        return;
-    }
-    LoadValues(std::move(*values));
+    const ParsedSettings parsed = ParseSettingsText(content);
+    LoadValues(parsed.values);
+    if (!parsed.problems.empty()) KeepDamagedCopy(content, parsed);
 }
 
-void FileSettings::QuarantineBadFile(const std::string& reason) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path path = FilePath();
+void FileSettings::KeepDamagedCopy(const std::string& content, const ParsedSettings& parsed) {
+    std::string error;
+    const std::filesystem::path copy = WriteNewFileBeside(BadFileBase(), content, error);
+    const std::string kept =
+        copy.empty() ? "a copy could not be kept (" + error + ")" : "a copy is kept as " + copy.string();
+    LogWarning("settings: " + FilePath().string() + " has " + std::to_string(parsed.problems.size()) +
+               " bad line(s), skipped (" + JoinProblems(parsed.problems) + "); the " +
+               std::to_string(parsed.values.size()) + " good value(s) are used; " + kept);
+    // The next save writes the good values back without the bad lines.
+    MarkUnsaved();
+}
 
-    // Pick the first free name so an older bad file is never replaced either.
-    fs::path badPath = _folder / (std::string(kFileName) + ".bad");
-    for (int n = 2; fs::exists(badPath, ec) && n <= 100; ++n) {
-        badPath = _folder / (std::string(kFileName) + ".bad." + std::to_string(n));
-    }
-    std::string kept;
-    fs::rename(path, badPath, ec);
-    if (!ec) {
-        kept = "kept as " + badPath.string();
-    } else {
-        kept = "could not be moved aside (" + ec.message() + ") and will be replaced by the next save";
-    }
-    LogWarning("settings: ignoring " + path.string() + " (" + reason + "); using defaults; the file " + kept);
+void FileSettings::MoveBadFileAside(const std::string& reason) {
+    std::string error;
+    const std::filesystem::path moved = MoveAsideWithoutReplacing(FilePath(), BadFileBase(), error);
+    const std::string kept =
+        moved.empty() ? "could not be moved aside (" + error + ") and will be replaced by the next save"
+                      : "kept as " + moved.string();
+    LogWarning("settings: ignoring " + FilePath().string() + " (" + reason + "); using defaults; the file " +
+               kept);
 }
 
 bool FileSettings::Save(const Values& values) {
-    std::string text = "# Spinfall settings: one key=value per line\n";
-    for (const auto& [key, value] : values) text += key + "=" + std::to_string(value) + "\n";
-
-    const std::filesystem::path path = FilePath();
-    const std::filesystem::path tmpPath = _folder / (std::string(kFileName) + ".tmp");
     std::string failure;
-
-    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        failure = "cannot create " + tmpPath.string() + ": " + ErrnoText();
+    bool saved = false;
+    if (EnsureFolder()) {
+        saved = WriteFileAtomically(FilePath(), FormatSettingsText(values), failure);
     } else {
-        const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
-        if (!written) failure = "cannot write " + tmpPath.string() + ": " + ErrnoText();
-        if (::close(fd) != 0 && failure.empty()) {
-            failure = "cannot write " + tmpPath.string() + ": " + ErrnoText();
-        }
-        if (failure.empty() && ::rename(tmpPath.c_str(), path.c_str()) != 0) {
-            failure = "cannot replace " + path.string() + ": " + ErrnoText();
-        }
-        if (!failure.empty()) ::unlink(tmpPath.c_str());
+        failure = _folderError;
     }
-
-    if (!failure.empty()) {
+    if (!saved) {
         if (!_saveFailureLogged) {
             LogError("settings: save failed, values kept in memory: " + failure);
             _saveFailureLogged = true;
@@ -277,14 +287,6 @@ bool FileSettings::Save(const Values& values) {
         return false;
     }
     _saveFailureLogged = false;
-
-    // The rename is only durable once the folder's entry is on the disk too. The file itself is
-    // complete either way, so a folder that cannot be synced does not fail the save.
-    const int dirFd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
     return true;
 }
 

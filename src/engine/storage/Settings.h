@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Stored integer settings: persistent values under string keys, read with a default.
 //
@@ -40,6 +41,10 @@ public:
 
     // Keys whose changes are saved within SetInt() instead of after the delay. Replaces the old set.
     void SetImmediateKeys(std::initializer_list<std::string_view> keys);
+    // Keys whose changes stay in memory for this run: GetInt() returns the value set since, and every
+    // save keeps the value that was stored (a run that plays a chosen level leaves the progress
+    // alone). Replaces the old set and forgets the values held for it.
+    void SetMemoryOnlyKeys(std::initializer_list<std::string_view> keys);
 
     // Saves now if anything is unsaved. A failed save keeps the values in memory and stays pending.
     void Flush();
@@ -52,6 +57,7 @@ public:
     static bool IsValidKey(std::string_view key);
 
     using Values = std::map<std::string, int32_t, std::less<>>;
+    // The values as they are (or will be) stored: memory-only changes are not among them.
     const Values& AllValues() const { return _values; }
 
 protected:
@@ -63,12 +69,16 @@ protected:
 
     // For implementations loading their stored values: sets them without marking anything unsaved.
     void LoadValues(Values values);
+    // Marks the stored values as needing a save (after the usual delay), e.g. to rewrite a damaged file.
+    void MarkUnsaved();
 
 private:
     void SaveNow();
 
     Values _values;
+    Values _memoryOnlyValues;
     std::set<std::string, std::less<>> _immediateKeys;
+    std::set<std::string, std::less<>> _memoryOnlyKeys;
     bool _dirty = false;
     double _now = 0.0;           // the clock's value at the latest Tick
     double _pendingSince = 0.0;  // when the oldest unsaved change (or failed save) happened
@@ -97,17 +107,25 @@ private:
     bool _failSaves = false;
 };
 
+struct ParsedSettings;
+
 // Settings kept in `settings.ini` (one `key=value` line each) inside a folder.
 //
-// Every save writes `settings.ini.tmp`, flushes it to the disk, renames it over `settings.ini` and
-// flushes the folder, so a crash at any moment leaves either the old file or the new one, never a
-// half-written one. Loading, at construction:
+// Every save goes through WriteFileAtomically (engine/storage/AtomicFile.h): a temporary file of
+// this process, flushed, renamed over `settings.ini`, so a crash at any moment leaves either the old
+// file or the new one, and two games on one folder never remove each other's temporary file.
+// Loading, at construction:
 //  - no file: defaults, silently;
-//  - a file that cannot be read or does not parse (a bad line, a bad key, a value outside int32,
-//    binary junk, a duplicate key): defaults, one warning in the log, and the file is renamed to
-//    `settings.ini.bad` (or `.bad.2`, `.bad.3`, ... when that exists) so no save ever overwrites it;
-//  - a leftover `settings.ini.tmp` (a crash between writing and renaming) is ignored and removed;
-//    `settings.ini` holds the last complete save.
+//  - a file with bad lines (junk, a bad key, a value outside int32, a NUL byte, a repeated key):
+//    every good line is used, the bad ones are skipped and named in one warning, a copy of the file
+//    is kept as `settings.ini.bad` (or `.bad.2`, `.bad.3`, ... : an existing copy is never
+//    replaced), and the next save writes the good values back. A leading UTF-8 byte-order mark is
+//    not damage and is dropped; of a repeated key the first line counts;
+//  - a file that cannot be read at all (not a regular file, far too large, unreadable): defaults,
+//    one warning, and the file is moved to the first free `.bad` name, never onto an existing one;
+//  - temporary files left by a game that has ended (a crash between writing and renaming) are
+//    removed; `settings.ini` holds the last complete save.
+// A folder that cannot be created is reported once, in its own words, and the values stay in memory.
 // A save that fails (read-only folder, full disk) logs one error until a save succeeds again and
 // keeps the values in memory. Nothing here throws or crashes.
 class FileSettings final : public Settings {
@@ -125,12 +143,27 @@ protected:
     bool Save(const Values& values) override;
 
 private:
+    bool EnsureFolder();
     void Load();
-    void QuarantineBadFile(const std::string& reason);
+    void KeepDamagedCopy(const std::string& content, const ParsedSettings& parsed);
+    void MoveBadFileAside(const std::string& reason);
+    std::filesystem::path BadFileBase() const { return _folder / (std::string(kFileName) + ".bad"); }
 
     std::filesystem::path _folder;
+    std::string _folderError;  // why the folder could not be created, when it could not
     bool _saveFailureLogged = false;
 };
+
+// The text of a settings file, parsed line by line: every good `key=value` line is in `values`; each
+// bad line is skipped and described in `problems` ("line 3 has no '='"). Blank lines and lines
+// starting with '#' are comments. Never fails as a whole, whatever the bytes.
+struct ParsedSettings {
+    Settings::Values values;
+    std::vector<std::string> problems;
+};
+ParsedSettings ParseSettingsText(std::string_view text);
+// The file text for `values`, which ParseSettingsText reads back unchanged.
+std::string FormatSettingsText(const Settings::Values& values);
 
 // The per-user folder for the game's files (SDL_GetPrefPath("Spinfall", "Spinfall")); the working
 // directory, with a warning, when SDL cannot provide one.

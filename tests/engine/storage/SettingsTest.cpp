@@ -3,7 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -97,52 +99,94 @@ TEST_F(FileSettingsTest, MissingFileMeansDefaultsSilently) {
     EXPECT_EQ(FileSettings(_dir / "not" / "yet" / "created").GetInt("Level", 1), 2);
 }
 
-TEST_F(FileSettingsTest, CorruptFileMeansDefaultsOneWarningAndIsKeptAside) {
+TEST_F(FileSettingsTest, BadLinesAreSkippedGoodOnesKeptAndTheFileCopiedAside) {
     struct Case {
         const char* name;
-        std::string content;
+        std::string badLine;
     };
     const Case cases[] = {
-        {"no equals sign", "Level 3\n"},
-        {"value above int32", "Level=2147483648\n"},
-        {"value below int32", "Level=-2147483649\n"},
-        {"not a number", "Level=three\n"},
-        {"trailing junk", "Level=3x\n"},
-        {"empty value", "Level=\n"},
-        {"bad key", "Le vel=3\n"},
-        {"duplicate key", "Level=3\nLevel=4\n"},
+        {"no equals sign", "Coins 3"},
+        {"value above int32", "Coins=2147483648"},
+        {"value below int32", "Coins=-2147483649"},
+        {"value past 64 bits", "Coins=123456789012345678901234567890"},
+        {"not a number", "Coins=three"},
+        {"trailing junk", "Coins=3x"},
+        {"empty value", "Coins="},
+        {"bad key", "Co ins=3"},
+        {"repeated key", "Level=4"},
+        {"NUL byte in the key", std::string("Co\0ins=3", 8)},
+        {"NUL byte after the value", std::string("Coins=3\0", 8)},
         {"binary junk", std::string("\x7f"
                                     "ELF\x00\x01\x02\xff\xfe",
                                     9)},
+        {"byte-order mark inside the file",
+         "\xEF\xBB\xBF"
+         "Coins=3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(_dir);
         fs::create_directories(_dir);
-        WriteFile(Ini(), "BestScore=50\n" + c.content);
+        const std::string content = "Level=50\n" + c.badLine + "\nBestScore=9\n";
+        WriteFile(Ini(), content);
 
         LogCapture log;
         {
             FileSettings settings(_dir);
-            EXPECT_EQ(settings.GetInt("Level", 1), 1);
-            EXPECT_EQ(settings.GetInt("BestScore", 0), 0);
+            EXPECT_EQ(settings.GetInt("Level", 1), 50);
+            EXPECT_EQ(settings.GetInt("BestScore", 0), 9);
+            EXPECT_FALSE(settings.HasKey("Coins"));
             EXPECT_EQ(log.Warnings(), 1) << log.Text();
-            settings.SetInt("Level", 5);
-            settings.Flush();
+            EXPECT_NE(log.Text().find("line 2"), std::string::npos) << log.Text();
         }
-        EXPECT_EQ(ReadFile(_dir / "settings.ini.bad"), "BestScore=50\n" + c.content);
-        EXPECT_EQ(FileSettings(_dir).GetInt("Level", 1), 5);
+        EXPECT_EQ(ReadFile(_dir / "settings.ini.bad"), content);
+        // The damaged file has been rewritten with the good values; the next start is quiet.
+        FileSettings reread(_dir);
+        EXPECT_EQ(reread.GetInt("Level", 1), 50);
+        EXPECT_EQ(reread.GetInt("BestScore", 0), 9);
         EXPECT_EQ(log.Warnings(), 1) << log.Text();
+        EXPECT_FALSE(fs::exists(_dir / "settings.ini.bad.2"));
     }
 }
 
-TEST_F(FileSettingsTest, AnOlderBadFileIsNotReplaced) {
-    WriteFile(_dir / "settings.ini.bad", "first");
-    WriteFile(Ini(), "second");
+TEST_F(FileSettingsTest, LeadingByteOrderMarkIsNotDamage) {
+    WriteFile(Ini(), "\xEF\xBB\xBFLevel=50\r\nBestScore=9\r\n");
     LogCapture log;
     FileSettings settings(_dir);
-    EXPECT_EQ(ReadFile(_dir / "settings.ini.bad"), "first");
-    EXPECT_EQ(ReadFile(_dir / "settings.ini.bad.2"), "second");
+    EXPECT_EQ(settings.GetInt("Level", 1), 50);
+    EXPECT_EQ(settings.GetInt("BestScore", 0), 9);
+    EXPECT_EQ(log.Lines(), 0) << log.Text();
+    EXPECT_FALSE(fs::exists(_dir / "settings.ini.bad"));
+}
+
+TEST_F(FileSettingsTest, KeptBadFilesAreNeverReplaced) {
+    // A damaged file is copied aside, an unreadable one (here a folder) moved aside; both take the
+    // first free name, even past a hundred older ones.
+    for (const bool unreadable : {false, true}) {
+        SCOPED_TRACE(unreadable ? "moved aside" : "copied aside");
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        WriteFile(_dir / "settings.ini.bad", "old 1");
+        for (int n = 2; n <= 100; ++n)
+            WriteFile(_dir / ("settings.ini.bad." + std::to_string(n)), "old " + std::to_string(n));
+        if (unreadable) {
+            fs::create_directories(Ini());
+        } else {
+            WriteFile(Ini(), "junk\n");
+        }
+        LogCapture log;
+        FileSettings settings(_dir);
+        EXPECT_EQ(ReadFile(_dir / "settings.ini.bad"), "old 1");
+        for (int n = 2; n <= 100; ++n)
+            EXPECT_EQ(ReadFile(_dir / ("settings.ini.bad." + std::to_string(n))), "old " + std::to_string(n));
+        const fs::path newest = _dir / "settings.ini.bad.101";
+        if (unreadable) {
+            EXPECT_TRUE(fs::is_directory(newest));
+        } else {
+            EXPECT_EQ(ReadFile(newest), "junk\n");
+        }
+        EXPECT_NE(log.Text().find(newest.string()), std::string::npos) << log.Text();
+    }
 }
 
 TEST_F(FileSettingsTest, UnreadableFileMeansDefaults) {
@@ -164,6 +208,62 @@ TEST_F(FileSettingsTest, CrashBetweenWriteAndRenameLeavesTheOldValues) {
     EXPECT_EQ(settings.GetInt("Level", 1), 3);
     EXPECT_EQ(log.Warnings(), 0);
     EXPECT_FALSE(fs::exists(_dir / "settings.ini.tmp"));
+}
+
+TEST_F(FileSettingsTest, OnlyTemporaryFilesOfEndedGamesAreRemoved) {
+    const pid_t live = ::fork();
+    ASSERT_GE(live, 0);
+    if (live == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+
+    const auto tmp = [&](const std::string& suffix) { return _dir / ("settings.ini.tmp" + suffix); };
+    WriteFile(Ini(), "Level=3\n");
+    for (const std::string& suffix : {std::string(), "." + std::to_string(ended), "." + std::to_string(live),
+                                      "." + std::to_string(::getpid())})
+        WriteFile(tmp(suffix), "Level=9\n");
+    {
+        FileSettings settings(_dir);
+        EXPECT_EQ(settings.GetInt("Level", 1), 3);
+    }
+    EXPECT_FALSE(fs::exists(tmp("")));
+    EXPECT_FALSE(fs::exists(tmp("." + std::to_string(ended))));
+    EXPECT_FALSE(fs::exists(tmp("." + std::to_string(::getpid()))));
+    EXPECT_TRUE(fs::exists(tmp("." + std::to_string(live)))) << "another game's file in the middle of a save";
+    ::kill(live, SIGKILL);
+    ::waitpid(live, nullptr, 0);
+}
+
+TEST_F(FileSettingsTest, TwoGamesOnOneFolderNeverBreakEachOthersSaves) {
+    // Each game starts again and again (a start used to delete the other's temporary file) and saves.
+    const auto game = [&](const std::string& key) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        LogCapture log;
+        for (int i = 0; i < 200; ++i) {
+            FileSettings settings(_dir);
+            settings.SetInt(key, i);
+            settings.Flush();
+        }
+        ::_exit(log.Errors() == 0 && log.Warnings() == 0 ? 0 : 1);
+    };
+    const pid_t first = game("First");
+    const pid_t second = game("Second");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    for (const pid_t pid : {first, second}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed or the file was damaged";
+    }
+    const ParsedSettings onDisk = ParseSettingsText(ReadFile(Ini()));
+    EXPECT_TRUE(onDisk.problems.empty());
+    EXPECT_FALSE(onDisk.values.empty());
 }
 
 TEST_F(FileSettingsTest, ImmediateKeysReachTheDiskInsideSetInt) {
@@ -191,6 +291,11 @@ TEST_F(FileSettingsTest, SaveIntoAnUnwritableFolderKeepsValuesAndLogsOnce) {
     EXPECT_EQ(settings.GetInt("Level", 1), 7);
     EXPECT_TRUE(settings.HasUnsavedChanges());
     EXPECT_EQ(log.Errors(), 1) << log.Text();
+    // The error is the folder's own, not a later symptom such as a missing temporary file.
+    EXPECT_NE(log.Text().find("cannot create the data folder " + (_dir / "blocker" / "data").string()),
+              std::string::npos)
+        << log.Text();
+    EXPECT_EQ(log.Text().find(".tmp"), std::string::npos) << log.Text();
 }
 
 TEST_F(FileSettingsTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
@@ -255,6 +360,21 @@ TEST(SettingsTest, FailedSaveIsRetriedAfterTheDelay) {
     EXPECT_EQ(settings.SaveCount(), 1);
     EXPECT_EQ(settings.SavedValues().at("Level"), 3);
     EXPECT_FALSE(settings.HasUnsavedChanges());
+}
+
+TEST(SettingsTest, MemoryOnlyKeysAreReadBackButNeverStored) {
+    MemorySettings settings({{"Level", 50}});
+    settings.SetImmediateKeys({"Level"});
+    settings.SetMemoryOnlyKeys({"Level"});
+    EXPECT_EQ(settings.GetInt("Level", 1), 50);
+    settings.SetInt("Level", 2);
+    EXPECT_EQ(settings.GetInt("Level", 1), 2);
+    EXPECT_EQ(settings.SaveCount(), 0);
+    EXPECT_FALSE(settings.HasUnsavedChanges());
+
+    settings.SetInt("BestScore", 900);
+    settings.Flush();
+    EXPECT_EQ(settings.SavedValues(), (Settings::Values{{"BestScore", 900}, {"Level", 50}}));
 }
 
 TEST(SettingsTest, KeysThatCannotBeStoredAreRefused) {

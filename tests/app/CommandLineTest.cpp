@@ -1,0 +1,148 @@
+// Runs the game's binary the way a user does and checks what it says, what it leaves on the disk and
+// its exit code.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/storage/Settings.h"
+
+namespace spinfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code = -1;       // the exit code, or -1 when the process did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "spinfall-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        _dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    // Runs `prefix spinfall --data-dir <temp> args` through the shell; `prefix` may set up the
+    // environment (`env -u DISPLAY`, `ulimit -f 16;`).
+    Result Run(const std::string& args, const std::string& prefix = "") const {
+        const fs::path out = _dir / "output.txt";
+        const std::string command = prefix + " timeout 120 " SPINFALL_BINARY " --data-dir " +
+                                    Data().string() + " " + args + " >" + out.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        Result result;
+        if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
+        result.output = ReadFile(out);
+        fs::remove(out);
+        return result;
+    }
+    fs::path Data() const { return _dir / "data"; }
+    bool HasDisplay() const { return std::getenv("DISPLAY") != nullptr; }
+
+    fs::path _dir;
+};
+
+TEST_F(CommandLineTest, BadOrConflictingOptionsAreRefusedWithTheReason) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames 0", "0 is not in the range 1 to 2147483647"},
+        {"--level abc", "'abc' is not a whole number"},
+        {"--level 1e3", "'1e3' is not a whole number"},
+        {"--level 100001", "not in the range 1 to 100000"},
+        {"--headless --screenshot OUT.png", "--headless and --screenshot cannot be used together"},
+        {"--dump-maze 1 0 --maze-svg 1 0 OUT.svg", "--dump-maze and --maze-svg cannot be used together"},
+        {"--maze-svg 1 0 OUT.svg --headless", "--maze-svg and --headless cannot be used together"},
+        {"--dump-maze 1 0 --level 3", "--dump-maze and --level cannot be used together"},
+        {"--maze-svg 5x 0 OUT.svg", "must be whole numbers"},
+        {"--maze-svg 1e3 0 OUT.svg", "must be whole numbers"},
+        {"--dump-maze 5x 0", "--dump-maze"},
+        {"--sandbox --level 2", "--sandbox and --level cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string args = c.args;
+        for (const char* name : {"OUT.png", "OUT.svg"})
+            if (const size_t at = args.find(name); at != std::string::npos)
+                args.replace(at, std::string(name).size(), (_dir / name).string());
+        const Result result = Run(args);
+        EXPECT_NE(result.code, 0);
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("\"pieces\""), std::string::npos) << "no maze is printed";
+        EXPECT_FALSE(fs::exists(_dir / "OUT.png") || fs::exists(_dir / "OUT.svg")) << "no file is written";
+        EXPECT_FALSE(fs::exists(Data())) << "the game did not start";
+    }
+}
+
+TEST_F(CommandLineTest, ALevelRunKeepsTheStoredProgressAndCountsTheBestScore) {
+    fs::create_directories(Data());
+    std::ofstream(Data() / "settings.ini") << "Level=50\nBestScore=0\n";
+    // 3000 frames of autoplay finish level 1.
+    const Result chosen = Run("--headless --autoplay --level 1 --frames 3000");
+    ASSERT_EQ(chosen.code, 0) << chosen.output;
+    const engine::ParsedSettings afterChosen = engine::ParseSettingsText(ReadFile(Data() / "settings.ini"));
+    EXPECT_EQ(afterChosen.values.at("Level"), 50);
+    EXPECT_GT(afterChosen.values.at("BestScore"), 0);
+
+    // The same play from the stored level does move the progress on.
+    std::ofstream(Data() / "settings.ini") << "Level=1\n";
+    ASSERT_EQ(Run("--headless --autoplay --frames 3000").code, 0);
+    EXPECT_EQ(engine::ParseSettingsText(ReadFile(Data() / "settings.ini")).values.at("Level"), 2);
+}
+
+TEST_F(CommandLineTest, WithoutADisplayTheGameSaysSoInsteadOfRunningUnseen) {
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY";
+    const Result windowed = Run("", noDisplay);
+    EXPECT_EQ(windowed.code, 1) << windowed.output;  // not 124: timeout's code for a run that went on
+    EXPECT_NE(windowed.output.find("needs a display (try --headless)"), std::string::npos) << windowed.output;
+
+    const Result dead = Run("", "env DISPLAY=:4095");
+    EXPECT_EQ(dead.code, 1) << dead.output;
+
+    // A frame budget only wants frames, which off-screen rendering gives.
+    const Result budget = Run("--frames 3", noDisplay);
+    EXPECT_EQ(budget.output.find("needs a display"), std::string::npos) << budget.output;
+}
+
+TEST_F(CommandLineTest, ScreenshotIsWrittenWholeOrTheRunFails) {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display (the tests run under xvfb-run)";
+    const fs::path shot = _dir / "shot.png";
+    const Result written = Run("--frames 3 --screenshot " + shot.string());
+    EXPECT_EQ(written.code, 0) << written.output;
+    EXPECT_EQ(Count(written.output, "screenshot written"), 1) << written.output;
+    EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+
+    // A file size limit makes the disk "full" after 16 KiB (SIGXFSZ ignored so that the write fails).
+    fs::remove(shot);
+    const Result full = Run("--frames 3 --screenshot " + shot.string(), "trap \"\" XFSZ; ulimit -f 16;");
+    EXPECT_NE(full.code, 0) << full.output;
+    EXPECT_EQ(Count(full.output, "cannot write the screenshot"), 1) << full.output;
+    EXPECT_EQ(full.output.find("screenshot written"), std::string::npos) << full.output;
+    EXPECT_FALSE(fs::exists(shot));
+    for (const auto& entry : fs::directory_iterator(_dir))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+}  // namespace
+}  // namespace spinfall
