@@ -17,6 +17,9 @@ struct AppOptions {
     bool sandbox = false;       // --sandbox: the physics sandbox scene instead of the game
     bool autoplay = false;      // --autoplay: the game plays itself
     bool physicsStats = false;  // --physics-stats: print the physics cost per step at exit
+    int windowWidth = 0;        // --window-size WxH: open the window at this size (0: the default)
+    int windowHeight = 0;
+    std::string screen;  // --screen NAME: open that screen of the game at start (ShowScreen.h)
 };
 
 }  // namespace spinfall

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/MazeTools.h"
+#include "app/ShowScreen.h"
 
 int main(int argc, char** argv) {
     spinfall::AppOptions options;
@@ -28,6 +30,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
     cli.add_flag("--autoplay", options.autoplay, "The game plays itself: turns, reverses, moves on");
     cli.add_flag("--physics-stats", options.physicsStats, "Print the physics cost per step (JSON) at exit");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Open the window at WxH pixels, e.g. 1080x1920")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            const bool ok = std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && x == 'x' &&
+                            w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+            return ok ? std::string() : "expected WxH with each side from 64 to 8192, e.g. 1080x1920";
+        });
 
     std::vector<int> dumpMaze;
     cli.add_option("--dump-maze", dumpMaze, "Print one maze (LEVEL SUBLEVEL) as JSON and exit")->expected(2);
@@ -35,6 +46,13 @@ int main(int argc, char** argv) {
     cli.add_option("--maze-svg", mazeSvg,
                    "Draw one maze (LEVEL SUBLEVEL FILE.svg) as an SVG picture and exit")
         ->expected(3);
+
+    cli.add_option("--screen", options.screen,
+                   "Open a screen at start: start, play, settings, pause, leaderboard, finish (stores the "
+                   "next level)")
+        ->check([](const std::string& name) {
+            return spinfall::ShowScreen::IsKnown(name) ? std::string() : "unknown screen " + name;
+        });
 
     CLI11_PARSE(cli, argc, argv);
     if (!dumpMaze.empty()) return spinfall::DumpMaze(dumpMaze[0], dumpMaze[1], std::cout);
@@ -51,5 +69,7 @@ int main(int argc, char** argv) {
     }
     if (level > 0) options.level = level;
     if (frames > 0) options.frames = frames;
+    if (!windowSize.empty())
+        std::sscanf(windowSize.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
     return spinfall::RunApp(options);
 }
