@@ -129,6 +129,40 @@ private:
     float _plateRadius = 19.5f;
 };
 
+// Draws only the mazes a player should see: the maze in play and, while the level flow slides down
+// to it, the next one. The mazes that wait their turn lie edge-on below the maze in play, and the
+// wide view that a large maze needs on a tall screen would show them under it; a finished maze,
+// tipped away, would stay over the header.
+class MazeVisibility : public engine::Component {
+public:
+    GameMgr* gameMgr = nullptr;  // set with the scene
+
+protected:
+    void Update() override {
+        const int32_t c = gameMgr->curMaze();
+        const bool sliding = gameMgr->isInTransition();
+        size_t parts = 0;
+        for (const Maze* maze : gameMgr->mazes) parts += maze ? maze->mazeParts->used.size() : 0;
+        if (c == _shownMaze && sliding == _sliding && parts == _parts) return;
+        _shownMaze = c;
+        _sliding = sliding;
+        _parts = parts;
+        for (int i = 0; i < GameMgr::kMazeCount; ++i) {
+            const Maze* maze = gameMgr->mazes[static_cast<size_t>(i)];
+            if (!maze) continue;
+            const bool shown = i == c || (sliding && i == c + 1);
+            for (IPoolable* part : maze->mazeParts->used)
+                if (auto* mesh = part->gameObject().GetComponent<engine::MeshRenderer>())
+                    mesh->visible = shown;
+        }
+    }
+
+private:
+    int32_t _shownMaze = -1;
+    bool _sliding = false;
+    size_t _parts = 0;
+};
+
 // --- UI helpers: every element is an object with a RectTransform under a parent element ---
 
 engine::RectTransform& Element(Scene& scene, const std::string& name, GameObject& parent, vec2 anchor,
@@ -371,7 +405,7 @@ void BuildFinishMenu(Scene& scene, const GameSceneSettings& s, GameObject& scree
                      GameMgr& gameMgr) {
     const Color text = s.textColor;
     GameObject& card =
-        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, 100}, {860, 720}, {1, 1, 1, 0.94f}, 56).gameObject();
+        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, 100}, {860, 720}, Color::White(), 56).gameObject();
     card.GetComponent<engine::RectTransform>()->raycastTarget = true;
     Label(scene, "Header", card, {0.5f, 1.0f}, {0, -105}, 80, text, "Level complete!");
     levelMgr.finishMenuScoreOutput = &Label(scene, "Score", card, {0.5f, 1.0f}, {0, -265}, 130, text);
@@ -556,6 +590,8 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
         maze.scoreIncrementDisplayMgr = &popups;
         gameMgr.mazes[static_cast<size_t>(i)] = &maze;
     }
+
+    scene.CreateObject("Maze Visibility").AddComponent<MazeVisibility>().gameMgr = &gameMgr;
 
     auto& touch = scene.CreateObject("TouchListener").AddComponent<TouchListener>();
     touch.gameSystem = &gameSystem;
