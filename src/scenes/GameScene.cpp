@@ -405,15 +405,18 @@ void BuildFinishMenu(Scene& scene, const GameSceneSettings& s, GameObject& scree
                      GameMgr& gameMgr) {
     const Color text = s.textColor;
     GameObject& card =
-        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, 100}, {860, 720}, Color::White(), 56).gameObject();
+        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, 100}, {860, 680}, Color::White(), 56).gameObject();
     card.GetComponent<engine::RectTransform>()->raycastTarget = true;
     Label(scene, "Header", card, {0.5f, 1.0f}, {0, -105}, 80, text, "Level complete!");
     levelMgr.finishMenuScoreOutput = &Label(scene, "Score", card, {0.5f, 1.0f}, {0, -265}, 130, text);
     levelMgr.finishMenuBestScoreOutput = &Label(scene, "Best", card, {0.5f, 1.0f}, {0, -390}, 52, text);
-    engine::Text& more = Label(scene, "More Balls", card, {0.5f, 0.0f}, {0, 140}, 200,
+    // The level flow grows this label to a font size of 230 and settles it at 200; drawn at 0.6 of
+    // that it stays inside the card.
+    engine::Text& more = Label(scene, "More Balls", card, {0.5f, 0.0f}, {0, 125}, 200,
                                {1.0f, 0.55f, 0.1f, 1.0f}, "More balls!");
     more.fontSize = 72;
-    more.outlineWidth = 3;
+    more.outlineWidth = 5;
+    more.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
     gameMgr.additionalBallsOutput = &more;
 
     GameObject& button = PillButton(scene, "Continue", screen, {0.5f, 0.5f}, {-85, -400}, {560, 170}, kGreen,
