@@ -59,13 +59,13 @@ class CameraFit : public engine::Component {
 public:
     // Set with the scene.
     GameMgr* gameMgr = nullptr;
-    GameObject* plate = nullptr;  // a disc of diameter 1 scaled to the plate's size
-    float plateDepth = 64.5f;     // from the camera to the plate
-    float frontDepth = 57.5f;     // from the camera to the walls' front faces
-    float cameraHeight = 5.0f;    // the camera sits this far above the maze centre
-    float minPlateRadius = 12.0f;
-    float plateMargin = 1.5f;    // world units of plate around the maze's outermost wall
-    float headerUnits = 310.0f;  // canvas units kept free at the top, the bottom and each side
+    GameObject* plate = nullptr;   // a disc of diameter 1 scaled to the plate's size
+    float plateDepth = 64.5f;      // from the camera to the plate
+    float frontDepth = 57.5f;      // from the camera to the walls' front faces
+    float cameraHeight = 5.0f;     // the camera sits this far above the maze centre
+    float minPlateRadius = 12.0f;  // world units
+    float plateMargin = 1.5f;      // world units of plate around the maze's outermost wall
+    float headerUnits = 310.0f;    // canvas units kept free at the top, the bottom and each side
     float footerUnits = 300.0f;
     float sideUnits = 30.0f;
 
@@ -523,6 +523,7 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
         auto& fit = camera->AddComponent<CameraFit>();
         fit.gameMgr = &gameMgr;
         fit.plate = &disc;
+        fit.minPlateRadius = s.markerRadius;
         fit.headerUnits = kHeaderUnits;
         fit.footerUnits = kFooterUnits;
     }

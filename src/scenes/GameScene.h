@@ -17,17 +17,13 @@ struct GameSceneSettings {
     int32_t popupPoolSize = 50;   // about 41 popups are in the air at most
     int32_t celebrationPoolSize = 200;
 
-    // The camera's field of view follows the screen's shape so that this much of the maze plane's
-    // width is always in view: the outer ring (radius 17) and the corners of the triangle boards.
-    float visibleHalfWidth = 20.5f;  // world units at the maze plane
-    float keeperDepth = 3.0f;        // centre of the front and back keepers from the maze plane
+    float keeperDepth = 3.0f;  // centre of the front and back keepers from the maze plane
     float keeperThickness = 1.0f;
     float keeperSize = 46.0f;  // covers the outer ring with room to spare
 
-    engine::Color backgroundTop{0.93f, 0.95f, 1.0f, 1.0f};
-    engine::Color backgroundBottom{0.74f, 0.80f, 0.97f, 1.0f};
-    engine::Color markerColor{1.0f, 1.0f, 1.0f, 1.0f};  // the disc behind the maze in play
-    float markerRadius = 19.5f;
+    engine::Color backgroundBottom{0.74f, 0.80f, 0.97f, 1.0f};  // shown when there is no background picture
+    engine::Color markerColor{1.0f, 1.0f, 1.0f, 1.0f};          // the plate behind the maze in play
+    float markerRadius = 12.0f;  // the smallest plate; it grows to hold the level's widest maze
     engine::Color textColor{0.12f, 0.14f, 0.30f, 1.0f};
 
     std::optional<int32_t> levelOverride;  // play this level instead of the stored one
