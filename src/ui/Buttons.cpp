@@ -64,6 +64,12 @@ std::optional<int32_t> SaveSettingsButton::ParseLevel(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+void SaveSettingsButton::Start() {
+    GameButton::Start();
+    if (auto* field = levelInput ? levelInput->GetComponent<engine::InputField>() : nullptr)
+        field->AddSubmitListener([this](const std::string&) { HandleClick(); });
+}
+
 void SaveSettingsButton::Init() {
     if (errorOutput) errorOutput->gameObject().SetActive(false);
     auto* field = levelInput ? levelInput->GetComponent<engine::InputField>() : nullptr;

@@ -72,7 +72,11 @@ public:
     // Fills the level field with the current level and gives it the focus; called each time the
     // menu opens.
     void Init();
+    // Also runs on Enter in the level field.
     void HandleClick() override;
+
+protected:
+    void Start() override;
 };
 
 // Shows the platform's leaderboard screen.

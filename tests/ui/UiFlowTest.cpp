@@ -108,6 +108,13 @@ TEST_F(UiFlowTest, MouseOnlyPlayerOpensSettingsTypesALevelOnThePadAndPlaysIt) {
 
 TEST_F(UiFlowTest, TextThatIsNoLevelKeepsTheProgressAndTheMenu) {
     Build(7);
+    uiMgr->ShowSettings();
+    StepFrames(1);  // the menu's buttons start
+    LevelField().SetText("+");
+    ui->HandleKey(engine::EditKey::kEnter);  // Enter saves too
+    EXPECT_EQ(settings.GetInt(LevelMgr::kLevelKey, 0), 7);
+    EXPECT_TRUE(uiMgr->saveSettingsButton->errorOutput->gameObject().activeSelf());
+    uiMgr->HideSettings();
     for (const char* text : {"", "0", "-5", "100001"}) {
         SCOPED_TRACE(text);
         uiMgr->ShowSettings();
@@ -118,6 +125,7 @@ TEST_F(UiFlowTest, TextThatIsNoLevelKeepsTheProgressAndTheMenu) {
         const engine::Text* error = uiMgr->saveSettingsButton->errorOutput;
         EXPECT_TRUE(error->gameObject().activeSelf());
         EXPECT_FALSE(error->text.empty());
+        EXPECT_TRUE(LevelField().isFocused()) << "the player can type again at once";
         uiMgr->HideSettings();
     }
 }

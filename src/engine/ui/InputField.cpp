@@ -85,14 +85,21 @@ void InputField::HandleKey(EditKey key) {
         case EditKey::kBackspace:
             DeleteLast();
             break;
-        case EditKey::kEnter:
+        case EditKey::kEnter: {
             Blur();
+            const auto listeners = _submitListeners;  // a listener may add listeners
+            for (const auto& listener : listeners) listener(_text);
             break;
+        }
     }
 }
 
 void InputField::AddEndEditListener(std::function<void(const std::string&)> listener) {
     _endEditListeners.push_back(std::move(listener));
+}
+
+void InputField::AddSubmitListener(std::function<void(const std::string&)> listener) {
+    _submitListeners.push_back(std::move(listener));
 }
 
 void InputField::Append(const std::string& typed) {

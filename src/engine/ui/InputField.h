@@ -56,6 +56,9 @@ public:
     void DeleteLast();
 
     void AddEndEditListener(std::function<void(const std::string&)> listener);
+    // Run on Enter only, after the edit has ended, with the text: a form's "done". A listener may
+    // focus the field again.
+    void AddSubmitListener(std::function<void(const std::string&)> listener);
 
 protected:
     void Awake() override;
@@ -71,6 +74,7 @@ private:
     std::string _text;
     bool _focused = false;
     std::vector<std::function<void(const std::string&)>> _endEditListeners;
+    std::vector<std::function<void(const std::string&)>> _submitListeners;
 };
 
 }  // namespace engine

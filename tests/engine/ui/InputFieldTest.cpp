@@ -113,11 +113,20 @@ TEST_F(InputFieldTest, TapFocusesTypingEditsAndEnterEndsTheEdit) {
     EXPECT_EQ(field->textComponent->text, "42|") << "the label shows a caret while editing";
     EXPECT_FALSE(field->placeholder->enabled);
 
+    std::vector<std::string> submitted;
+    field->AddSubmitListener([&](const std::string& text) {
+        EXPECT_FALSE(field->isFocused()) << "the edit has ended first";
+        submitted.push_back(text);
+    });
     ui->HandleKey(EditKey::kEnter);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ui->focused(), nullptr);
     EXPECT_EQ(field->textComponent->text, "42");
     EXPECT_EQ(ended, (std::vector<std::string>{"42"}));
+    EXPECT_EQ(submitted, (std::vector<std::string>{"42"}));
+    Tap(kOnField);
+    Tap(kElsewhere);
+    EXPECT_EQ(submitted.size(), 1u) << "only Enter submits";
     ui->HandleTextInput("9");
     EXPECT_EQ(field->text(), "42");
 }
