@@ -138,15 +138,11 @@ public:
     GameMgr* gameMgr = nullptr;  // set with the scene
 
 protected:
+    // Every frame, as pieces change hands between mazes when a level is set up (a few thousand
+    // flags at most).
     void Update() override {
         const int32_t c = gameMgr->curMaze();
         const bool sliding = gameMgr->isInTransition();
-        size_t parts = 0;
-        for (const Maze* maze : gameMgr->mazes) parts += maze ? maze->mazeParts->used.size() : 0;
-        if (c == _shownMaze && sliding == _sliding && parts == _parts) return;
-        _shownMaze = c;
-        _sliding = sliding;
-        _parts = parts;
         for (int i = 0; i < GameMgr::kMazeCount; ++i) {
             const Maze* maze = gameMgr->mazes[static_cast<size_t>(i)];
             if (!maze) continue;
@@ -156,11 +152,6 @@ protected:
                     mesh->visible = shown;
         }
     }
-
-private:
-    int32_t _shownMaze = -1;
-    bool _sliding = false;
-    size_t _parts = 0;
 };
 
 // --- UI helpers: every element is an object with a RectTransform under a parent element ---

@@ -7,6 +7,7 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +21,7 @@
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "pool/Pool.h"
 #include "scenes/GameScene.h"
 #include "support/SceneFixture.h"
 #include "ui/Buttons.h"
@@ -184,6 +186,14 @@ TEST_F(UiFlowTest, RestartStartsTheLevelAgainAndWaitsOutTransitions) {
     EXPECT_FALSE(gameSystem->isPaused());
     EXPECT_EQ(gameSystem->GetGameState(), GameState::home);
     EXPECT_EQ(gameMgr.mazes[0]->targetRotation(), 0);
+    // Only the maze in play is drawn, whichever pieces each maze got this time.
+    StepFrames(1);
+    for (int i = 0; i < GameMgr::kMazeCount; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(gameMgr.mazes[i]->mazeParts->used.empty());
+        for (const IPoolable* part : gameMgr.mazes[i]->mazeParts->used)
+            ASSERT_EQ(part->gameObject().GetComponent<engine::MeshRenderer>()->visible, i == 0);
+    }
 
     // Between mazes the level flow owns the mazes: restart cannot be pressed.
     for (Ball* ball : gameMgr.mazes[0]->ballsList) ball->transform().SetPosition({0, -30, 0});
