@@ -10,10 +10,12 @@
 
 #include "app/PhysicsStats.h"
 #include "app/PlayRecorder.h"
+#include "app/ShowScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Services.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameRate.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -22,6 +24,7 @@
 #include "engine/services/LeaderboardService.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "scenes/ConsentScene.h"
 #include "scenes/GameScene.h"
@@ -33,7 +36,6 @@ namespace spinfall {
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
-constexpr double kTargetFrameTime = 1.0 / 60.0;  // s, the frame rate the game aims for
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 90;
 constexpr glm::ivec2 kHeadlessScreen{1080, 1920};
@@ -64,6 +66,7 @@ struct Platform {
         services.Set<engine::AdService>(&ads);
         services.Set<engine::LeaderboardService>(&leaderboard);
         services.Set<engine::ConsentRegionService>(&consentRegion);
+        services.Set<engine::FrameRateTarget>(&frameRate);
     }
 
     void Tick(double now) {
@@ -78,6 +81,7 @@ struct Platform {
     engine::LocalAdService ads;
     engine::LocalLeaderboardService leaderboard;
     engine::LocalConsentRegionService consentRegion;
+    engine::FrameRateTarget frameRate;
 };
 
 // Hands the frame's pointer and typing to the scene's UI: the first touch, or the mouse when no
@@ -107,10 +111,17 @@ void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, Pla
     game.levelOverride = options.level;
     game.autoplay = options.autoplay;
     if (recorder) game.onBuilt = [recorder](engine::Scene& scene) { recorder->Attach(scene); };
-    scenes.Register(GameSceneSettings::kName, [game, measure](engine::Scene& scene) {
-        BuildGameScene(scene, game);
-        measure(scene);
-    });
+    // --level plays that level in the first game scene only: a reload (the settings menu's save) plays
+    // the stored level that the player chose. --screen opens its screen in that first game scene.
+    scenes.Register(GameSceneSettings::kName,
+                    [game, measure, screen = options.screen](engine::Scene& scene) mutable {
+                        BuildGameScene(scene, game);
+                        measure(scene);
+                        if (!screen.empty())
+                            scene.CreateObject("Show Screen").AddComponent<ShowScreen>().screen = screen;
+                        game.levelOverride.reset();
+                        screen.clear();
+                    });
     scenes.Register(kSandboxSceneName, [measure](engine::Scene& scene) {
         BuildSandboxScene(scene);
         measure(scene);
@@ -150,6 +161,8 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     std::string error;
     engine::WindowSettings windowSettings;
     windowSettings.allowOffscreen = screenshot || options.frames.has_value();
+    if (options.windowWidth > 0) windowSettings.width = options.windowWidth;
+    if (options.windowHeight > 0) windowSettings.height = options.windowHeight;
     auto window = engine::Window::Open(windowSettings, error);
     if (!window) {
         engine::LogError("cannot open the game window: " + error +
@@ -166,18 +179,26 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     // Screenshots and frame budgets run at a fixed frame time, so the same command shows the same frame.
     const bool fixedStep = frames > 0;
     double last = Seconds();
-    bool wasPaused = false;
+    bool wasFocused = true;
     for (int frame = 0; (frames == 0 || frame < frames) && !Done(recorder); ++frame) {
         if (!window->PollEvents(platform.input)) break;
         const double now = Seconds();
         const float dt = fixedStep ? kHeadlessFrameTime : static_cast<float>(now - last);
         last = now;
 
-        // Losing focus or going to the background pauses the game and saves what is unsaved.
-        const bool paused = !window->hasFocus();
-        if (paused && !wasPaused) platform.settings.Flush();
-        wasPaused = paused;
-        scenes.SetPaused(paused);
+        // Losing focus or going to the background saves what is unsaved and pauses. The game scene
+        // shows its pause card then and stays paused until the player resumes from it (Escape or the
+        // back button opens and closes it too); other scenes resume with the focus.
+        auto* game = scenes.current()->FindFirst<GameSystem>();
+        const bool focused = window->hasFocus();
+        if (!focused && wasFocused) {
+            platform.settings.Flush();
+            if (game) game->Pause();
+        }
+        wasFocused = focused;
+        if (game && (platform.input.GetKeyDown(SDLK_ESCAPE) || platform.input.GetKeyDown(SDLK_AC_BACK)))
+            game->HandleBack();
+        scenes.SetPaused(!focused || (game && game->isPaused()));
 
         FeedUi(*scenes.current(), platform.input);
         engine::UiDrawList ui;
@@ -194,7 +215,8 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
         // Without vsync (or with a faster display) hold the frame rate at the target.
         if (!fixedStep) {
             const double spent = Seconds() - now;
-            if (spent < kTargetFrameTime) SDL_Delay(static_cast<Uint32>((kTargetFrameTime - spent) * 1000.0));
+            const double target = platform.frameRate.FrameSeconds();
+            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
         }
     }
 

@@ -24,6 +24,9 @@ struct AppOptions {
     std::string ballTrace;         // --ball-trace FILE.jsonl: every ball of the maze in play, each second
     // --region eea|other|unknown: the consent-region answer, instead of the device's
     std::optional<engine::RegionResult> region;
+    int windowWidth = 0;        // --window-size WxH: open the window at this size (0: the default)
+    int windowHeight = 0;
+    std::string screen;  // --screen NAME: open that screen of the game at start (ShowScreen.h)
 };
 
 }  // namespace spinfall

@@ -1,5 +1,7 @@
 #include <charconv>
 #include <climits>
+#include <cstdio>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/MazeTools.h"
+#include "app/ShowScreen.h"
 #include "app/LevelRange.h"
 
 namespace {
@@ -106,6 +109,15 @@ int main(int argc, char** argv) {
                    "Write what happened in every maze played (time, balls out, wall crossings) as JSON");
     cli.add_option("--ball-trace", options.ballTrace,
                    "Write every ball of the maze in play, once a second, as JSON lines");
+    std::string windowSize;
+    cli.add_option("--window-size", windowSize, "Open the window at WxH pixels, e.g. 1080x1920")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            const bool ok = std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && x == 'x' &&
+                            w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+            return ok ? std::string() : "expected WxH with each side from 64 to 8192, e.g. 1080x1920";
+        });
 
     std::vector<int> dumpMaze;
     cli.add_option("--dump-maze", dumpMaze, "Print one maze (LEVEL SUBLEVEL) as JSON and exit")->expected(2);
@@ -113,6 +125,13 @@ int main(int argc, char** argv) {
     cli.add_option("--maze-svg", mazeSvg,
                    "Draw one maze (LEVEL SUBLEVEL FILE.svg) as an SVG picture and exit")
         ->expected(3);
+
+    cli.add_option("--screen", options.screen,
+                   "Open a screen at start: start, play, settings, pause, leaderboard, finish (stores the "
+                   "next level)")
+        ->check([](const std::string& name) {
+            return spinfall::ShowScreen::IsKnown(name) ? std::string() : "unknown screen " + name;
+        });
 
     CLI11_PARSE(cli, argc, argv);
     if (const std::string conflict = FindConflict(cli); !conflict.empty()) {
@@ -145,5 +164,7 @@ int main(int argc, char** argv) {
         options.region = region == "eea"     ? engine::RegionResult::kInEea
                          : region == "other" ? engine::RegionResult::kNotInEea
                                              : engine::RegionResult::kUndetermined;
+    if (!windowSize.empty())
+        std::sscanf(windowSize.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
     return spinfall::RunApp(options);
 }

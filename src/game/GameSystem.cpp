@@ -4,6 +4,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/LeaderboardService.h"
 #include "game/GameMgr.h"
+#include "maze/Maze.h"
 #include "ui/UIMgr.h"
 
 namespace spinfall {
@@ -39,6 +40,36 @@ void GameSystem::FinishGame(bool /*isSuccess*/) {
     if (_gameState == GameState::finish) return;
     uiMgr->ShowFinishMenu();
     _gameState = GameState::finish;
+}
+
+void GameSystem::Pause() {
+    _paused = true;
+    uiMgr->ShowPause();
+}
+
+void GameSystem::Resume() {
+    _paused = false;
+    uiMgr->HidePause();
+}
+
+bool GameSystem::CanRestart() const {
+    if (!gameMgr->isActive() || gameMgr->isInTransition()) return false;
+    const Maze* maze = gameMgr->mazes[static_cast<size_t>(gameMgr->curMaze())];
+    return maze && maze->IsActive();
+}
+
+void GameSystem::RestartLevel() {
+    Resume();
+    if (CanRestart()) InitGame(false);
+}
+
+void GameSystem::HandleBack() {
+    if (uiMgr->isSettingsShown())
+        uiMgr->HideSettings();
+    else if (_paused)
+        Resume();
+    else
+        Pause();
 }
 
 }  // namespace spinfall

@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,13 +18,16 @@
 #include "engine/services/ServicesOverlay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DigitPad.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "input/Autoplay.h"
+#include "input/TouchIcon.h"
 #include "input/TouchListener.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
@@ -33,7 +37,10 @@
 #include "pool/Pool.h"
 #include "pool/ScoreIncrementDisplayMgr.h"
 #include "pool/ScoreIncrementOutput.h"
+#include "ui/Artwork.h"
+#include "ui/BestScoreLabel.h"
 #include "ui/Buttons.h"
+#include "ui/Decorations.h"
 #include "ui/UIMgr.h"
 
 namespace spinfall {
@@ -46,53 +53,107 @@ using engine::Scene;
 using glm::vec2;
 using glm::vec3;
 
-// An image that lives as long as the scene (textures must outlive the frames that draw them).
-class OwnedImage : public engine::Component {
-public:
-    engine::UiImage image;
-};
-
-// Keeps a given half-width of the maze plane in view on any screen shape by setting the camera's
-// vertical field of view from the screen's aspect.
+// Frames the maze in play: the plate behind it grows to hold the widest maze of the level, and the
+// camera's field of view and lens shift put that plate between the header and the bottom strip
+// (advert banner and hint), as large as the window's width allows, on any window shape.
 class CameraFit : public engine::Component {
 public:
-    float halfWidth = 20;  // world units
-    float distance = 60;   // from the camera to the maze plane
+    // Set with the scene.
+    GameMgr* gameMgr = nullptr;
+    GameObject* plate = nullptr;   // a disc of diameter 1 scaled to the plate's size
+    float plateDepth = 64.5f;      // from the camera to the plate
+    float frontDepth = 57.5f;      // from the camera to the walls' front faces
+    float cameraHeight = 5.0f;     // the camera sits this far above the maze centre
+    float minPlateRadius = 12.0f;  // world units
+    float plateMargin = 1.5f;      // world units of plate around the maze's outermost wall
+    float headerUnits = 310.0f;    // canvas units kept free at the top, the bottom and each side
+    float footerUnits = 300.0f;
+    float sideUnits = 30.0f;
+
+    // The plate's radius for the mazes of the present level.
+    float plateRadius() const { return _plateRadius; }
 
 protected:
     void Awake() override { _camera = gameObject().GetComponent<engine::Camera>(); }
     void Update() override {
+        UpdatePlate();
         const auto* input = scene().Service<engine::Input>();
         if (!_camera || !input || input->screenWidth() <= 0 || input->screenHeight() <= 0) return;
-        const float aspect =
-            static_cast<float>(input->screenWidth()) / static_cast<float>(input->screenHeight());
-        const float tanHalfVertical = halfWidth / distance / aspect;
+        const float w = static_cast<float>(input->screenWidth());
+        const float h = static_cast<float>(input->screenHeight());
+        const float unit = std::min(w / engine::Canvas::kReferenceResolution.x,
+                                    h / engine::Canvas::kReferenceResolution.y);  // pixels per canvas unit
+        // The free band in normalised device coordinates, and the plate in tangent units.
+        const float top = 1 - 2 * headerUnits * unit / h;
+        const float bottom = -1 + 2 * footerUnits * unit / h;
+        const float side = std::max(1 - 2 * sideUnits * unit / w, 0.1f);
+        const float radius = _plateRadius / plateDepth;
+        const float centre = -cameraHeight / plateDepth;
+        const float tanHalfVertical =
+            std::max(2 * radius / std::max(top - bottom, 0.1f), radius * h / (w * side));
         _camera->fieldOfView = 2.0f * std::atan(tanHalfVertical) * engine::kRad2Deg;
+        _camera->lensShift = {0.0f, (top + bottom) * 0.5f - centre / tanHalfVertical};
     }
 
 private:
+    // The largest distance of a wall corner from its maze's centre, over the level's mazes.
+    float MazeRadius() const {
+        float radius = 0;
+        for (const Maze* maze : gameMgr->mazes) {
+            if (!maze || !maze->mazeParts) continue;
+            for (const IPoolable* part : maze->mazeParts->used) {
+                const engine::Transform& t = part->transform();
+                const glm::vec3 half = t.localScale() * 0.5f;
+                const glm::quat q = t.localRotation();
+                for (const float sx : {-1.0f, 1.0f})
+                    for (const float sy : {-1.0f, 1.0f}) {
+                        const glm::vec3 corner =
+                            t.localPosition() + q * glm::vec3(sx * half.x, sy * half.y, 0.0f);
+                        radius = std::max(radius, glm::length(glm::vec2(corner)));
+                    }
+            }
+        }
+        return radius;
+    }
+    void UpdatePlate() {
+        if (!gameMgr || !plate) return;
+        // The plate lies behind the walls, so it must be larger by the ratio of their depths to
+        // frame them as seen from the camera.
+        const float radius = std::max(minPlateRadius, MazeRadius() * plateDepth / frontDepth + plateMargin);
+        if (radius == _plateRadius) return;
+        _plateRadius = radius;
+        const glm::vec3 scale = plate->transform().localScale();
+        plate->transform().SetLocalScale({2 * radius, 2 * radius, scale.z});
+    }
+
     engine::Camera* _camera = nullptr;
+    float _plateRadius = 19.5f;
 };
 
-// A vertical gradient, top to bottom, as a tall thin texture that the sprite stretches over the screen.
-const engine::UiImage& MakeGradient(Scene& scene, Color top, Color bottom) {
-    auto& owned = scene.CreateObject("BackgroundImage").AddComponent<OwnedImage>();
-    engine::UiImage& image = owned.image;
-    image.width = 2;
-    image.height = 256;
-    image.rgba.resize(static_cast<size_t>(image.width * image.height * 4));
-    for (int y = 0; y < image.height; ++y) {
-        const float t = static_cast<float>(y) / static_cast<float>(image.height - 1);  // rows top-down
-        const float c[4] = {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                            top.b + (bottom.b - top.b) * t, 1.0f};
-        for (int x = 0; x < image.width; ++x)
-            for (int k = 0; k < 4; ++k)
-                image.rgba[static_cast<size_t>((y * image.width + x) * 4 + k)] =
-                    static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
+// Draws only the mazes a player should see: the maze in play and, while the level flow slides down
+// to it, the next one. The mazes that wait their turn lie edge-on below the maze in play, and the
+// wide view that a large maze needs on a tall screen would show them under it; a finished maze,
+// tipped away, would stay over the header.
+class MazeVisibility : public engine::Component {
+public:
+    GameMgr* gameMgr = nullptr;  // set with the scene
+
+protected:
+    // Every frame, as pieces change hands between mazes when a level is set up (a few thousand
+    // flags at most).
+    void Update() override {
+        const int32_t c = gameMgr->curMaze();
+        const bool sliding = gameMgr->isInTransition();
+        for (int i = 0; i < GameMgr::kMazeCount; ++i) {
+            const Maze* maze = gameMgr->mazes[static_cast<size_t>(i)];
+            if (!maze) continue;
+            const bool shown = i == c || (sliding && i == c + 1);
+            for (IPoolable* part : maze->mazeParts->used)
+                if (auto* mesh = part->gameObject().GetComponent<engine::MeshRenderer>())
+                    mesh->visible = shown;
+        }
     }
-    image.version = 1;
-    return image;
-}
+};
 
 // --- UI helpers: every element is an object with a RectTransform under a parent element ---
 
@@ -103,6 +164,13 @@ engine::RectTransform& Element(Scene& scene, const std::string& name, GameObject
     rect.SetAnchors(anchor, anchor);
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
+    return rect;
+}
+
+// An element that covers its whole parent.
+engine::RectTransform& Stretch(Scene& scene, const std::string& name, GameObject& parent) {
+    auto& rect = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    rect.SetAnchors({0, 0}, {1, 1});
     return rect;
 }
 
@@ -123,6 +191,49 @@ engine::Image& Panel(Scene& scene, const std::string& name, GameObject& parent, 
     image.color = color;
     image.cornerRadius = cornerRadius;
     return image;
+}
+
+// A rounded button with a white label; the caller adds the game's button component.
+GameObject& PillButton(Scene& scene, const std::string& name, GameObject& parent, vec2 anchor, vec2 position,
+                       vec2 size, Color color, const std::string& text, float fontSize = 60) {
+    engine::Image& image = Panel(scene, name, parent, anchor, position, size, color, size.y * 0.5f);
+    GameObject& button = image.gameObject();
+    button.AddComponent<engine::Button>().targetGraphic = &image;
+    Label(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, fontSize, Color::White(), text);
+    return button;
+}
+
+// A round button that shows a white icon.
+GameObject& IconButton(Scene& scene, const std::string& name, GameObject& parent, vec2 anchor, vec2 position,
+                       float diameter, Color color, const engine::UiImage& icon,
+                       Color iconColor = Color::White()) {
+    engine::Image& image =
+        Panel(scene, name, parent, anchor, position, {diameter, diameter}, color, diameter * 0.5f);
+    GameObject& button = image.gameObject();
+    button.AddComponent<engine::Button>().targetGraphic = &image;
+    auto& glyph = Element(scene, "Icon", button, {0.5f, 0.5f}, {0, 0}, vec2(diameter * 0.62f))
+                      .gameObject()
+                      .AddComponent<engine::Image>();
+    glyph.texture = &icon;
+    glyph.color = iconColor;
+    glyph.preserveAspect = true;
+    return button;
+}
+
+// A full-screen dimmed layer that swallows every touch (the dialog's root), with a white card on it.
+struct Modal {
+    GameObject* root = nullptr;
+    GameObject* card = nullptr;
+};
+Modal ModalCard(Scene& scene, const std::string& name, GameObject& canvas, vec2 size, float raise) {
+    auto& dim = Stretch(scene, name, canvas);
+    dim.raycastTarget = true;
+    dim.gameObject().AddComponent<engine::Image>().color = {0.04f, 0.06f, 0.16f, 0.55f};
+    GameObject& card =
+        Panel(scene, "Card", dim.gameObject(), {0.5f, 0.5f}, {0, raise}, size, Color::White(), 56)
+            .gameObject();
+    card.GetComponent<engine::RectTransform>()->raycastTarget = true;
+    return {&dim.gameObject(), &card};
 }
 
 // --- pooled pieces ---
@@ -150,13 +261,21 @@ IPoolable& MakeBall(GameObject& pool) {
     return ball.AddComponent<Ball>();
 }
 
+// Popups that follow each other closely stand side by side instead of piling up in one column: each
+// popup's pivot is set apart from its neighbours' (the popup places its pivot as it rises, and the
+// pivot travels with the popup). The text is white with a thick warm rim, readable over the white
+// plate and over any background.
 IPoolable& MakePopup(GameObject& pool) {
     Scene& scene = pool.scene();
-    auto& rect = Element(scene, "Popup", pool, {0.5f, 1.0f}, {0.0f, -1150.0f}, {400.0f, 90.0f});
+    const int index = static_cast<int>(pool.transform().children().size());
+    auto& rect = Element(scene, "Popup", pool, {0.5f, 0.5f}, {0.0f, -1150.0f}, {400.0f, 90.0f});
+    rect.pivot = {0.5f + static_cast<float>((index * 4) % 9 - 4) * 0.19f,
+                  0.5f + static_cast<float>((index * 3) % 4) * 0.3f};
     auto& label = rect.gameObject().AddComponent<engine::Text>();
-    label.fontSize = 64;
-    label.outlineWidth = 4;
-    label.outlineColor = {0.15f, 0.18f, 0.45f, 0.9f};
+    label.fontSize = 62;
+    label.outlineWidth = 7;
+    label.outlineColor = {0.95f, 0.45f, 0.05f, 1.0f};
+    label.shadowOffset = {0, -4};
     return rect.gameObject().AddComponent<ScoreIncrementOutput>();
 }
 
@@ -173,22 +292,21 @@ void BuildWorld(Scene& scene, const GameSceneSettings& s) {
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     camera.transform().SetLocalPosition({0.0f, 5.0f, -60.0f});
-    camera.AddComponent<engine::Camera>();
-    auto& fit = camera.AddComponent<CameraFit>();
-    fit.halfWidth = s.visibleHalfWidth;
-    fit.distance = 60.0f - s.keeperDepth;  // the walls' front faces are nearer than the maze plane
+    // With no background picture the plain clear colour shows.
+    camera.AddComponent<engine::Camera>().backgroundColor = s.backgroundBottom;
 
+    // The light sweeps slowly from side to side above and in front of the maze, so the walls' sides
+    // and the balls' highlights move.
     GameObject& light = scene.CreateObject("Light");
-    // From above, a little to the left and in front, so the walls' tops and the balls' upper left
-    // catch the light.
-    light.transform().SetLocalEulerAngles({40.0f, 25.0f, 0.0f});
     auto& sun = light.AddComponent<engine::DirectionalLight>();
     sun.intensity = 0.75f;
     sun.ambientColor = {0.50f, 0.50f, 0.56f, 1.0f};
+    light.AddComponent<BackgroundLight>();
 
     GameObject& background = scene.CreateObject("Background");
-    background.AddComponent<engine::SpriteRenderer>().sprite =
-        &MakeGradient(scene, s.backgroundTop, s.backgroundBottom);
+    auto& picture = background.AddComponent<change_mat>();
+    picture.sp = &background.AddComponent<engine::SpriteRenderer>();
+    picture.animalDescriptions = Artwork::BackgroundPictures();
 }
 
 // One maze at height -36 i with its walls, keepers and ball container.
@@ -215,11 +333,153 @@ Maze& BuildMaze(Scene& scene, const GameSceneSettings& s, int i) {
 
 // --- the UI ---
 
-struct Screens {
+// Layout of the screens, in canvas units. The canvas is at least 1080 wide and 1920 tall (see
+// engine::Canvas); the header hangs from the top edge, the hint stands on the advert banner at the
+// bottom edge, and the maze is framed between them (CameraFit).
+constexpr float kHeaderUnits = 310;  // "Level", the score and the best score
+constexpr float kBannerUnits = 150;  // the advert banner strip (ServicesOverlaySettings::bannerHeight)
+constexpr float kFooterUnits = 300;  // the banner and the hint pill above it
+const Color kBlue{0.25f, 0.45f, 0.95f, 1.0f};
+const Color kGreen{0.20f, 0.74f, 0.42f, 1.0f};
+const Color kSoftBlue{0.90f, 0.92f, 1.0f, 1.0f};
+const Color kError{0.86f, 0.20f, 0.22f, 1.0f};
+
+struct Ui {
     GameObject* start = nullptr;
     GameObject* game = nullptr;
     GameObject* finish = nullptr;
 };
+
+GameObject& Screen(Scene& scene, const std::string& name, GameObject& canvas) {
+    return Stretch(scene, name, canvas).gameObject();
+}
+
+// Returns the hint (finger and pill), for the settings menu to hide.
+GameObject& BuildStartMenu(Scene& scene, const GameSceneSettings& s, GameObject& screen, LevelMgr& levelMgr,
+                           UIMgr& uiMgr) {
+    const Color text = s.textColor;
+    levelMgr.startMenuScoreOutput = &Label(scene, "Score", screen, {0.5f, 1.0f}, {0, -185}, 100, text);
+    auto& best = Label(scene, "Best", screen, {0.5f, 1.0f}, {0, -270}, 42, {text.r, text.g, text.b, 0.75f});
+    best.gameObject().AddComponent<BestScoreLabel>().levelMgr = &levelMgr;
+
+    IconButton(scene, "Settings", screen, {0.0f, 1.0f}, {105, -105}, 130, kBlue, Artwork::Gear())
+        .AddComponent<SettingsButton>()
+        .uiMgr = &uiMgr;
+    IconButton(scene, "Leaderboard", screen, {1.0f, 1.0f}, {-105, -105}, 130, kBlue, Artwork::Podium())
+        .AddComponent<GameCenterButton>();
+
+    // The hint: a finger that glides along the lower right of the maze, and a line on a pill above
+    // the banner.
+    GameObject& hint = Stretch(scene, "Hint", screen).gameObject();
+    GameObject& path = Element(scene, "Hint Path", hint, {0.5f, 0.5f}, {-230, 190}, {0, 0}).gameObject();
+    auto& finger = Element(scene, "Finger", path, {0.5f, 0.5f}, {200, -700}, {200, 200});
+    finger.pivot = {Artwork::kFingertipX, Artwork::kFingertipY};
+    finger.gameObject().AddComponent<engine::Image>().texture = &Artwork::Finger();
+    finger.gameObject().AddComponent<TouchIcon>();
+    GameObject& pill = Panel(scene, "Hint Pill", hint, {0.5f, 0.0f}, {0, kBannerUnits + 80}, {880, 104},
+                             {1, 1, 1, 0.88f}, 52)
+                           .gameObject();
+    Label(scene, "Text", pill, {0.5f, 0.5f}, {0, 0}, 42, text, "Circle your finger to turn the maze");
+    return hint;
+}
+
+// Returns the pause button, for the pause card to hide.
+GameObject& BuildGameMenu(Scene& scene, const GameSceneSettings& s, GameObject& screen, LevelMgr& levelMgr,
+                          GameSystem& gameSystem) {
+    levelMgr.gameMenuScoreOutput = &Label(scene, "Score", screen, {0.5f, 1.0f}, {0, -185}, 100, s.textColor);
+    GameObject& pause =
+        IconButton(scene, "Pause", screen, {0.0f, 1.0f}, {105, -105}, 130, kBlue, Artwork::PauseBars());
+    pause.AddComponent<PauseButton>().gameSystem = &gameSystem;
+    return pause;
+}
+
+void BuildFinishMenu(Scene& scene, const GameSceneSettings& s, GameObject& screen, LevelMgr& levelMgr,
+                     GameMgr& gameMgr) {
+    const Color text = s.textColor;
+    GameObject& card =
+        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, 100}, {860, 680}, Color::White(), 56).gameObject();
+    card.GetComponent<engine::RectTransform>()->raycastTarget = true;
+    Label(scene, "Header", card, {0.5f, 1.0f}, {0, -105}, 80, text, "Level complete!");
+    levelMgr.finishMenuScoreOutput = &Label(scene, "Score", card, {0.5f, 1.0f}, {0, -265}, 130, text);
+    levelMgr.finishMenuBestScoreOutput = &Label(scene, "Best", card, {0.5f, 1.0f}, {0, -390}, 52, text);
+    // The level flow grows this label to a font size of 230 and settles it at 200; drawn at 0.6 of
+    // that it stays inside the card.
+    engine::Text& more = Label(scene, "More Balls", card, {0.5f, 0.0f}, {0, 125}, 200,
+                               {1.0f, 0.55f, 0.1f, 1.0f}, "More balls!");
+    more.fontSize = 72;
+    more.outlineWidth = 5;
+    more.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
+    gameMgr.additionalBallsOutput = &more;
+
+    GameObject& button = PillButton(scene, "Continue", screen, {0.5f, 0.5f}, {-85, -400}, {560, 170}, kGreen,
+                                    "Next level", 70);
+    button.AddComponent<FinishButton>();
+    gameMgr.continueButton = &button;
+    IconButton(scene, "Leaderboard", screen, {0.5f, 0.5f}, {300, -400}, 170, kBlue, Artwork::Podium())
+        .AddComponent<GameCenterButton>();
+}
+
+// The settings menu: the level field with its digit pad, save and close. Hidden until opened.
+GameObject& BuildSettingsMenu(Scene& scene, const GameSceneSettings& s, GameObject& canvas, UIMgr& uiMgr,
+                              LevelMgr& levelMgr, GameObject& hint) {
+    const Color text = s.textColor;
+    const Modal modal = ModalCard(scene, "Settings Menu", canvas, {880, 1380}, kBannerUnits * 0.5f);
+    GameObject& menu = *modal.root;
+    GameObject& card = *modal.card;
+    Label(scene, "Title", card, {0.5f, 1.0f}, {0, -95}, 70, text, "Settings");
+    IconButton(scene, "Close", card, {1.0f, 1.0f}, {-85, -85}, 110, kSoftBlue, Artwork::Cross(), text)
+        .AddComponent<CloseSettingsButton>()
+        .uiMgr = &uiMgr;
+    GameObject& tab =
+        PillButton(scene, "Level Tab", card, {0.5f, 1.0f}, {0, -205}, {300, 88}, kBlue, "Level", 44);
+    tab.AddComponent<SettingsOptionButton>().uiMgr = &uiMgr;
+
+    engine::Image& box =
+        Panel(scene, "Level Input", card, {0.5f, 1.0f}, {0, -345}, {560, 140}, kSoftBlue, 34);
+    auto& field = box.gameObject().AddComponent<engine::InputField>();
+    field.contentType = engine::InputField::ContentType::kInteger;
+    field.characterLimit = 9;
+    field.screenKeyboard = false;
+    field.textComponent = &Label(scene, "Text", box.gameObject(), {0.5f, 0.5f}, {0, 0}, 84, text);
+    field.placeholder = &Label(scene, "Placeholder", box.gameObject(), {0.5f, 0.5f}, {0, 0}, 46,
+                               {text.r, text.g, text.b, 0.45f}, "1 to 100000");
+    engine::Text& error = Label(scene, "Error", card, {0.5f, 1.0f}, {0, -458}, 38, kError);
+
+    auto& padRect = Element(scene, "Digit Pad", card, {0.5f, 1.0f}, {0, -845}, {660, 680});
+    padRect.gameObject().AddComponent<engine::DigitPad>().field = &field;
+
+    GameObject& save =
+        PillButton(scene, "Save", card, {0.5f, 0.0f}, {0, 110}, {560, 140}, kGreen, "Play this level", 56);
+    auto& saveButton = save.AddComponent<SaveSettingsButton>();
+    saveButton.levelInput = &box.gameObject();
+    saveButton.levelMgr = &levelMgr;
+    saveButton.errorOutput = &error;
+    error.gameObject().SetActive(false);
+    uiMgr.saveSettingsButton = &saveButton;
+
+    // The moving hint stays still under the menu.
+    menu.AddComponent<eneble_false>().adbtn = &hint;
+    return menu;
+}
+
+// The pause card: resume, restart the level, quit. Hidden until the game pauses.
+GameObject& BuildPauseMenu(Scene& scene, const GameSceneSettings& s, GameObject& canvas,
+                           GameSystem& gameSystem, GameObject& pauseButton) {
+    const Modal modal = ModalCard(scene, "Pause Menu", canvas, {760, 760}, kBannerUnits * 0.5f);
+    GameObject& card = *modal.card;
+    Label(scene, "Title", card, {0.5f, 1.0f}, {0, -110}, 80, s.textColor, "Paused");
+    PillButton(scene, "Resume", card, {0.5f, 1.0f}, {0, -270}, {560, 140}, kGreen, "Resume")
+        .AddComponent<ResumeButton>()
+        .gameSystem = &gameSystem;
+    PillButton(scene, "Restart", card, {0.5f, 1.0f}, {0, -440}, {560, 140}, kBlue, "Restart level")
+        .AddComponent<RestartButton>()
+        .gameSystem = &gameSystem;
+    PillButton(scene, "Quit", card, {0.5f, 1.0f}, {0, -610}, {560, 140}, {0.55f, 0.58f, 0.70f, 1.0f}, "Quit")
+        .AddComponent<QuitButton>();
+    // No pause button under the card.
+    modal.root->AddComponent<eneble_false>().adbtn = &pauseButton;
+    return *modal.root;
+}
 
 }  // namespace
 
@@ -247,6 +507,7 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     auto& levelMgr = system.AddComponent<LevelMgr>();
     levelMgr.levelOverride = s.levelOverride;
     auto& uiMgr = system.AddComponent<UIMgr>();
+    system.AddComponent<framerate>();
     gameSystem.gameMgr = &gameMgr;
     gameSystem.uiMgr = &uiMgr;
     gameMgr.levelMgr = &levelMgr;
@@ -255,91 +516,61 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     Pool& ballsPool = MakePool(scene, "BallsPool", nullptr, s.ballPoolSize, MakeBall);
     gameMgr.ballsPool = &ballsPool;
 
-    // The marker behind the maze in play: a soft disc that frames it against the background.
+    // The plate behind the maze in play: a white disc that frames it against the background, sized
+    // to the level's widest maze by the camera's fit.
     GameObject& marker = scene.CreateObject("Keeper");
     GameObject& disc = scene.CreateObject("Keeper Disc", &marker.transform());
     disc.transform().SetLocalPosition({0.0f, 0.0f, s.keeperDepth + 1.5f});
     disc.transform().SetLocalScale({2 * s.markerRadius, 2 * s.markerRadius, 0.4f});
     disc.AddComponent<engine::MeshRenderer>(engine::MeshKind::kSphere, s.markerColor);
     gameMgr.keeper = &marker;
+    if (GameObject* camera = scene.FindWithTag("MainCamera")) {
+        auto& fit = camera->AddComponent<CameraFit>();
+        fit.gameMgr = &gameMgr;
+        fit.plate = &disc;
+        fit.minPlateRadius = s.markerRadius;
+        fit.headerUnits = kHeaderUnits;
+        fit.footerUnits = kFooterUnits;
+    }
 
-    // UI.
+    // UI: the header over every screen, then the screens, the dialogs and the effects.
     GameObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<engine::Canvas>();
-    const Color text = s.textColor;
-    const Color white = Color::White();
+    levelMgr.levelOutput =
+        &Label(scene, "Level", canvasObject, {0.5f, 1.0f}, {0.0f, -90.0f}, 56, s.textColor);
+    Ui ui;
+    ui.start = &Screen(scene, "Start Menu", canvasObject);
+    GameObject& hint = BuildStartMenu(scene, s, *ui.start, levelMgr, uiMgr);
+    ui.game = &Screen(scene, "Game Menu", canvasObject);
+    GameObject& pauseButton = BuildGameMenu(scene, s, *ui.game, levelMgr, gameSystem);
+    ui.finish = &Screen(scene, "Finish Menu", canvasObject);
+    BuildFinishMenu(scene, s, *ui.finish, levelMgr, gameMgr);
+    uiMgr.startMenu = ui.start;
+    uiMgr.gameMenu = ui.game;
+    uiMgr.finishMenu = ui.finish;
 
-    levelMgr.levelOutput = &Label(scene, "Level", canvasObject, {0.5f, 1.0f}, {0.0f, -110.0f}, 60, text);
-    Screens screens;
+    // The perfect banner rises through the upper middle of the screen, well below the header.
     {
-        auto& rect = Element(scene, "Start Menu", canvasObject, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.sizeDelta = {0, 0};
-        screens.start = &rect.gameObject();
-        levelMgr.startMenuScoreOutput =
-            &Label(scene, "Score", *screens.start, {0.5f, 1.0f}, {0, -210}, 110, text);
-        GameObject& pill =
-            Panel(scene, "Hint", *screens.start, {0.5f, 0.0f}, {0, 260}, {940, 110}, {1, 1, 1, 0.85f}, 55)
-                .gameObject();
-        Label(scene, "Text", pill, {0.5f, 0.5f}, {0, 0}, 50, text, "Circle your finger to turn the maze");
-    }
-    {
-        auto& rect = Element(scene, "Game Menu", canvasObject, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.sizeDelta = {0, 0};
-        screens.game = &rect.gameObject();
-        levelMgr.gameMenuScoreOutput =
-            &Label(scene, "Score", *screens.game, {0.5f, 1.0f}, {0, -210}, 110, text);
-    }
-    {
-        auto& rect = Element(scene, "Finish Menu", canvasObject, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
-        rect.SetAnchors({0, 0}, {1, 1});
-        rect.sizeDelta = {0, 0};
-        screens.finish = &rect.gameObject();
-        GameObject& card =
-            Panel(scene, "Card", *screens.finish, {0.5f, 0.5f}, {0, 80}, {860, 760}, {1, 1, 1, 0.92f}, 48)
-                .gameObject();
-        card.GetComponent<engine::RectTransform>()->raycastTarget = true;
-        Label(scene, "Header", card, {0.5f, 1.0f}, {0, -110}, 84, text, "Level complete!");
-        levelMgr.finishMenuScoreOutput = &Label(scene, "Score", card, {0.5f, 1.0f}, {0, -270}, 130, text);
-        levelMgr.finishMenuBestScoreOutput = &Label(scene, "Best", card, {0.5f, 1.0f}, {0, -400}, 56, text);
-        engine::Text& more = Label(scene, "More Balls", card, {0.5f, 0.0f}, {0, 150}, 200,
-                                   {1.0f, 0.55f, 0.1f, 1.0f}, "More balls!");
-        more.fontSize = 72;
-        more.outlineWidth = 3;
-        gameMgr.additionalBallsOutput = &more;
-
-        engine::Image& buttonImage = Panel(scene, "Continue", *screens.finish, {0.5f, 0.5f}, {0, -460},
-                                           {600, 170}, {0.20f, 0.78f, 0.42f, 1.0f}, 85);
-        GameObject& button = buttonImage.gameObject();
-        button.AddComponent<engine::Button>().targetGraphic = &buttonImage;
-        button.AddComponent<FinishButton>();
-        Label(scene, "Label", button, {0.5f, 0.5f}, {0, 0}, 70, white, "Next level");
-        gameMgr.continueButton = &button;
-    }
-    uiMgr.startMenu = screens.start;
-    uiMgr.gameMenu = screens.game;
-    uiMgr.finishMenu = screens.finish;
-
-    // The perfect banner rises from 600 below the top of the screen.
-    {
-        auto& rect = Element(scene, "Perfect", canvasObject, {0.5f, 1.0f}, {0, -600}, {900, 300});
+        GameObject& area =
+            Element(scene, "Perfect Area", canvasObject, {0.5f, 0.5f}, {0, 620}, {0, 0}).gameObject();
+        auto& rect = Element(scene, "Perfect", area, {0.5f, 0.5f}, {0, -600}, {900, 300});
         uiMgr.perfectContainer = &rect.gameObject();
-        uiMgr.perfectHeader =
-            &Label(scene, "Header", rect.gameObject(), {0.5f, 0.5f}, {0, 50}, 110, white, "PERFECT!");
+        uiMgr.perfectHeader = &Label(scene, "Header", rect.gameObject(), {0.5f, 0.5f}, {0, 50}, 110,
+                                     Color::White(), "PERFECT!");
         uiMgr.perfectHeader->outlineWidth = 6;
         uiMgr.perfectHeader->outlineColor = {0.95f, 0.45f, 0.05f, 1.0f};
         uiMgr.perfectAddScoreOutput =
-            &Label(scene, "Bonus", rect.gameObject(), {0.5f, 0.5f}, {0, -70}, 80, white);
+            &Label(scene, "Bonus", rect.gameObject(), {0.5f, 0.5f}, {0, -70}, 80, Color::White());
         uiMgr.perfectAddScoreOutput->outlineWidth = 5;
         uiMgr.perfectAddScoreOutput->outlineColor = {0.95f, 0.45f, 0.05f, 1.0f};
         rect.gameObject().SetActive(false);
     }
 
-    // Score popups rise from the middle of the screen; the celebration bursts from the bottom corners.
+    // Score popups rise through the lower middle of the screen; the celebration bursts from the
+    // bottom corners.
     auto& popups = system.AddComponent<ScoreIncrementDisplayMgr>();
     {
-        auto& rect = Element(scene, "Popups", canvasObject, {0.5f, 1.0f}, {0, 0}, {0, 0});
+        auto& rect = Element(scene, "Popups", canvasObject, {0.5f, 0.5f}, {0, 500}, {0, 0});
         popups.scoreIncrementPool = &rect.gameObject().AddComponent<Pool>();
         popups.scoreIncrementPool->size = s.popupPoolSize;
         popups.scoreIncrementPool->poolPart = MakePopup;
@@ -354,6 +585,12 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     }
     gameMgr.finishAnimationMgr = &celebration;
 
+    // The dialogs, over the screens and the effects.
+    uiMgr.settingsMenu = &BuildSettingsMenu(scene, s, canvasObject, uiMgr, levelMgr, hint);
+    uiMgr.settingsMenu->SetActive(false);
+    uiMgr.pauseMenu = &BuildPauseMenu(scene, s, canvasObject, gameSystem, pauseButton);
+    uiMgr.pauseMenu->SetActive(false);
+
     // The mazes.
     for (int i = 0; i < GameMgr::kMazeCount; ++i) {
         Maze& maze = BuildMaze(scene, s, i);
@@ -362,6 +599,8 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
         maze.scoreIncrementDisplayMgr = &popups;
         gameMgr.mazes[static_cast<size_t>(i)] = &maze;
     }
+
+    scene.CreateObject("Maze Visibility").AddComponent<MazeVisibility>().gameMgr = &gameMgr;
 
     auto& touch = scene.CreateObject("TouchListener").AddComponent<TouchListener>();
     touch.gameSystem = &gameSystem;

@@ -19,9 +19,6 @@ struct GameSceneSettings {
     int32_t popupPoolSize = 50;   // about 41 popups are in the air at most
     int32_t celebrationPoolSize = 200;
 
-    // The camera's field of view follows the screen's shape so that this much of the maze plane's
-    // width is always in view: the outer ring (radius 17) and the corners of the triangle boards.
-    float visibleHalfWidth = 20.5f;  // world units at the maze plane
     // The keepers overlap the walls in depth (walls reach 2.5 out of the maze plane, the keepers'
     // inner faces stand at 2): a ball pressed into a keeper by the crowd still meets the walls, and
     // one pressed past a wall's edge is still nearer the keeper's inner face than its outer one.
@@ -29,10 +26,10 @@ struct GameSceneSettings {
     float keeperThickness = 2.0f;
     float keeperSize = 46.0f;  // covers the outer ring with room to spare
 
-    engine::Color backgroundTop{0.93f, 0.95f, 1.0f, 1.0f};
-    engine::Color backgroundBottom{0.74f, 0.80f, 0.97f, 1.0f};
-    engine::Color markerColor{1.0f, 1.0f, 1.0f, 1.0f};  // the disc behind the maze in play
-    float markerRadius = 19.5f;
+    engine::Color backgroundTop{0.93f, 0.95f, 1.0f, 1.0f};  // the loading screen's gradient, with the next
+    engine::Color backgroundBottom{0.74f, 0.80f, 0.97f, 1.0f};  // shown when there is no background picture
+    engine::Color markerColor{1.0f, 1.0f, 1.0f, 1.0f};          // the plate behind the maze in play
+    float markerRadius = 12.0f;  // the smallest plate; it grows to hold the level's widest maze
     engine::Color textColor{0.12f, 0.14f, 0.30f, 1.0f};
 
     // Balls and their springs; the rest of the physics keeps the world's defaults.

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/Buttons.h"
 
 namespace spinfall {
 
@@ -36,8 +37,36 @@ void UIMgr::ShowFinishMenu() {
 }
 
 void UIMgr::ShowSettings() {
-    if (settingsMenu) settingsMenu->SetActive(true);
     ++_touchActionsBlockers;
+    ++_settingsBlocks;
+    if (settingsMenu) settingsMenu->SetActive(true);
+    if (saveSettingsButton) saveSettingsButton->Init();
+}
+
+void UIMgr::HideSettings() {
+    if (settingsMenu) settingsMenu->SetActive(false);
+    _touchActionsBlockers -= _settingsBlocks;
+    _settingsBlocks = 0;
+}
+
+bool UIMgr::isSettingsShown() const {
+    return settingsMenu && settingsMenu->activeSelf();
+}
+
+void UIMgr::ShowPause() {
+    if (pauseMenu) pauseMenu->SetActive(true);
+    if (!_pauseBlocks) ++_touchActionsBlockers;
+    _pauseBlocks = true;
+}
+
+void UIMgr::HidePause() {
+    if (pauseMenu) pauseMenu->SetActive(false);
+    if (_pauseBlocks) --_touchActionsBlockers;
+    _pauseBlocks = false;
+}
+
+bool UIMgr::isPauseShown() const {
+    return _pauseBlocks;
 }
 
 void UIMgr::RenderPerfect(int32_t score) {

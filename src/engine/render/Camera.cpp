@@ -18,8 +18,12 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     // Left-handed: camera-space +z maps into the screen, +x to the right, +y up.
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
     const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 1e-4f),
-                                 nearPlane, farPlane);
+    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)),
+                                                 std::max(aspect, 1e-4f), nearPlane, farPlane);
+    // Clip-space x and y gain shift * w, so normalised device coordinates move by the shift.
+    projection[2][0] += lensShift.x;
+    projection[2][1] += lensShift.y;
+    return projection;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 viewportPixels) const {

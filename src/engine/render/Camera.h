@@ -18,6 +18,9 @@ public:
     float nearClipPlane = 0.3f;                        // world units
     float farClipPlane = 1000;                         // world units
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // the clear colour behind everything
+    // Moves the picture on screen without turning the camera (an off-centre lens), in fractions of
+    // the half-viewport: (0, 0.1) moves everything up by a twentieth of the viewport's height.
+    glm::vec2 lensShift{0.0f};
 
     // World to camera space: x right, y up, z forward (depth).
     glm::mat4 ViewMatrix() const;

@@ -155,6 +155,13 @@ bool Window::PollEvents(Input& input) {
     return !quit;
 }
 
+void Window::RequestQuit() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 void Window::Swap() {
     SDL_GL_SwapWindow(_window);
 }

@@ -48,6 +48,10 @@ public:
     // Presents the frame the renderer drew.
     void Swap();
 
+    // Asks the app to close, as the window's close button does (PollEvents then returns false). Does
+    // nothing while SDL's video subsystem is not running, as in headless runs and tests.
+    static void RequestQuit();
+
     // False while the window has lost focus, is minimised or the app is in the background: the app
     // should pause (skip game time) then. Starts true, so a display without a window manager never
     // reports a pause.

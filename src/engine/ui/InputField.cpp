@@ -55,7 +55,7 @@ void InputField::Blur() {
 
 void InputField::OnFocusChanged(bool focused) {
     _focused = focused;
-    UiSystem::SetPlatformTextInput(focused);
+    UiSystem::SetPlatformTextInput(focused && (screenKeyboard || !UiSystem::HasScreenKeyboard()));
     RefreshDisplay();
     if (!focused) {
         const auto listeners = _endEditListeners;  // a listener may add listeners
@@ -64,8 +64,18 @@ void InputField::OnFocusChanged(bool focused) {
 }
 
 void InputField::HandleTextInput(const std::string& typed) {
-    if (!_focused) return;
+    if (_focused) Type(typed);
+}
+
+void InputField::Type(const std::string& typed) {
     Append(typed);
+    RefreshDisplay();
+}
+
+void InputField::DeleteLast() {
+    // Drop the continuation bytes, then the lead byte of the last code point.
+    while (!_text.empty() && (static_cast<unsigned char>(_text.back()) & 0xC0) == 0x80) _text.pop_back();
+    if (!_text.empty()) _text.pop_back();
     RefreshDisplay();
 }
 
@@ -73,20 +83,23 @@ void InputField::HandleKey(EditKey key) {
     if (!_focused) return;
     switch (key) {
         case EditKey::kBackspace:
-            // Drop the continuation bytes, then the lead byte of the last code point.
-            while (!_text.empty() && (static_cast<unsigned char>(_text.back()) & 0xC0) == 0x80)
-                _text.pop_back();
-            if (!_text.empty()) _text.pop_back();
-            RefreshDisplay();
+            DeleteLast();
             break;
-        case EditKey::kEnter:
+        case EditKey::kEnter: {
             Blur();
+            const auto listeners = _submitListeners;  // a listener may add listeners
+            for (const auto& listener : listeners) listener(_text);
             break;
+        }
     }
 }
 
 void InputField::AddEndEditListener(std::function<void(const std::string&)> listener) {
     _endEditListeners.push_back(std::move(listener));
+}
+
+void InputField::AddSubmitListener(std::function<void(const std::string&)> listener) {
+    _submitListeners.push_back(std::move(listener));
 }
 
 void InputField::Append(const std::string& typed) {
@@ -106,9 +119,13 @@ void InputField::Append(const std::string& typed) {
             case ContentType::kStandard:
                 accepted = length > 1 || (lead >= 0x20 && lead != 0x7F);
                 break;
-            case ContentType::kInteger:
-                accepted = (lead >= '0' && lead <= '9') || (lead == '-' && _text.empty());
+            case ContentType::kInteger: {
+                // A sign only where a number may still begin: before any digit or other sign.
+                const bool numberBegun = _text.find_first_not_of(' ') != std::string::npos;
+                accepted = (lead >= '0' && lead <= '9') || lead == ' ' ||
+                           ((lead == '-' || lead == '+') && !numberBegun);
                 break;
+            }
         }
         if (!accepted) continue;
         _text += character;

@@ -15,18 +15,22 @@ class Text;
 // field wakes); a tap on it (press and release, through UiSystem::HandlePointer) gives it the focus.
 // While focused it receives the typed text and editing keys through the UiSystem, and SDL text input
 // is on (the on-screen keyboard on phones; SDL 2 offers no numeric layout, so an integer field gets
-// the ordinary keyboard and filters what is typed). The edit ends on Enter, on a press anywhere else,
-// on Blur() or when the field is hidden; then the end-edit listeners run with the text.
+// the ordinary keyboard and filters what is typed). A field with its own on-screen keys (a digit pad)
+// sets `screenKeyboard` false: focusing it then starts text input only where there is no on-screen
+// keyboard, so a desktop keyboard still types into it. The edit ends on Enter, on a press anywhere
+// else, on Blur() or when the field is hidden; then the end-edit listeners run with the text.
 class InputField : public Component {
 public:
     enum class ContentType {
         kStandard,  // any characters except line breaks and control characters
-        kInteger,   // digits, with one leading '-'
+        kInteger,   // digits and spaces, with one sign ('+' or '-') before the first digit
     };
 
     ContentType contentType = ContentType::kStandard;
     // Most characters (Unicode code points) the text may hold; 0 for no limit.
     int characterLimit = 0;
+    // Whether focusing may bring up the platform's on-screen keyboard (see above).
+    bool screenKeyboard = true;
     // Shows the text (followed by a caret "|" while focused); usually on a child object. Optional.
     Text* textComponent = nullptr;
     // Shown while the text is empty; usually on a child object. Optional.
@@ -46,7 +50,15 @@ public:
     // Backspace removes the last character; Enter ends the edit. Ignored unless focused.
     void HandleKey(EditKey key);
 
+    // Edits from on-screen keys, focused or not: append the accepted characters of `typed`, remove
+    // the last character.
+    void Type(const std::string& typed);
+    void DeleteLast();
+
     void AddEndEditListener(std::function<void(const std::string&)> listener);
+    // Run on Enter only, after the edit has ended, with the text: a form's "done". A listener may
+    // focus the field again.
+    void AddSubmitListener(std::function<void(const std::string&)> listener);
 
 protected:
     void Awake() override;
@@ -62,6 +74,7 @@ private:
     std::string _text;
     bool _focused = false;
     std::vector<std::function<void(const std::string&)>> _endEditListeners;
+    std::vector<std::function<void(const std::string&)>> _submitListeners;
 };
 
 }  // namespace engine

@@ -23,6 +23,10 @@ void UiSystem::SetPlatformTextInput(bool on) {
         SDL_StopTextInput();
 }
 
+bool UiSystem::HasScreenKeyboard() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_HasScreenKeyboardSupport() == SDL_TRUE;
+}
+
 void UiSystem::Register(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())
         _canvases.push_back(&canvas);

@@ -64,6 +64,9 @@ public:
     // Turns SDL text input (text events, the on-screen keyboard on phones) on or off; does nothing
     // while SDL's video subsystem is not running, as in headless runs.
     static void SetPlatformTextInput(bool on);
+    // Whether the platform brings up an on-screen keyboard for text input (phones); false without
+    // SDL video.
+    static bool HasScreenKeyboard();
 
 private:
     std::vector<Canvas*> CanvasesTopFirst() const;

@@ -50,9 +50,11 @@ TEST_F(InputFieldTest, FiltersTypedTextByContentTypeAndLimit) {
         std::string expected;
     };
     const Case cases[] = {
-        {"integer keeps digits only", Type::kInteger, 0, {"12a3", " 4.5e"}, "12345"},
+        {"integer keeps digits and spaces only", Type::kInteger, 0, {"12a3", " 4.5e"}, "123 45"},
         {"integer takes a leading minus", Type::kInteger, 0, {"-", "5"}, "-5"},
-        {"integer takes no other minus or plus", Type::kInteger, 0, {"5-", "-+", "6"}, "56"},
+        {"integer takes a plus after spaces", Type::kInteger, 0, {"  +", "7 "}, "  +7 "},
+        {"integer takes no later sign", Type::kInteger, 0, {"5-", "-+", "6"}, "56"},
+        {"integer takes one sign only", Type::kInteger, 0, {"+-", "+8"}, "+8"},
         {"integer limit", Type::kInteger, 6, {"1000", "000", "1"}, "100000"},
         {"standard keeps letters and spaces", Type::kStandard, 0, {"Hi 5!"}, "Hi 5!"},
         {"standard drops control characters",
@@ -85,6 +87,9 @@ TEST_F(InputFieldTest, SetTextIsFilteredAndBackspaceRemovesWholeCharacters) {
     field->characterLimit = 6;
     field->SetText("12x34567");
     EXPECT_EQ(field->text(), "123456");
+    field->DeleteLast();
+    field->Type("9");
+    EXPECT_EQ(field->text(), "123459") << "on-screen keys edit an unfocused field";
     EXPECT_TRUE(ended.empty()) << "SetText runs no listener";
 
     field->contentType = InputField::ContentType::kStandard;
@@ -108,11 +113,20 @@ TEST_F(InputFieldTest, TapFocusesTypingEditsAndEnterEndsTheEdit) {
     EXPECT_EQ(field->textComponent->text, "42|") << "the label shows a caret while editing";
     EXPECT_FALSE(field->placeholder->enabled);
 
+    std::vector<std::string> submitted;
+    field->AddSubmitListener([&](const std::string& text) {
+        EXPECT_FALSE(field->isFocused()) << "the edit has ended first";
+        submitted.push_back(text);
+    });
     ui->HandleKey(EditKey::kEnter);
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ui->focused(), nullptr);
     EXPECT_EQ(field->textComponent->text, "42");
     EXPECT_EQ(ended, (std::vector<std::string>{"42"}));
+    EXPECT_EQ(submitted, (std::vector<std::string>{"42"}));
+    Tap(kOnField);
+    Tap(kElsewhere);
+    EXPECT_EQ(submitted.size(), 1u) << "only Enter submits";
     ui->HandleTextInput("9");
     EXPECT_EQ(field->text(), "42");
 }
