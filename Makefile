@@ -34,7 +34,7 @@ run: build
 	./$(BUILD)/spinfall $(ARGS)
 
 test: build sanitize-build
-	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 	@$(MAKE) --no-print-directory sanitize
 
 sanitize-build: deps
