@@ -8,14 +8,18 @@ namespace {
 constexpr int kMaxLevel = 100000;
 
 std::optional<int> ParseLevel(std::string_view text) {
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 1 || value > kMaxLevel)
-        return std::nullopt;
+    const std::optional<int> value = ParseWholeNumber(text);
+    if (!value || *value < 1 || *value > kMaxLevel) return std::nullopt;
     return value;
 }
 }  // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 std::optional<std::pair<int, int>> ParseLevelRange(std::string_view text) {
     const size_t dash = text.find('-');

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,34 +11,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/AtomicFile.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
-#include "pool/Pool.h"
 
 namespace spinfall {
 
 namespace {
 
 constexpr double kPerfectCheckDelay = 0.35;  // s after a maze is done: its perfect check has run
-constexpr float kRad2Deg = 57.29578f;
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
     const size_t k = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
     return values[k];
-}
-
-std::vector<WallPiece> PiecesOf(const Maze& maze) {
-    std::vector<WallPiece> pieces;
-    for (IPoolable* piece : maze.mazeParts->used) {
-        const engine::Transform& t = piece->transform();
-        const glm::quat q = t.localRotation();
-        pieces.push_back({t.localPosition(), t.localScale(), 2.0f * std::atan2(q.z, q.w) * kRad2Deg});
-    }
-    return pieces;
 }
 
 }  // namespace
@@ -82,7 +69,7 @@ private:
         _startCount = static_cast<int32_t>(maze.ballsList.size());
         _level = _gameMgr->levelMgr->GetLevel();
         _subLevel = _gameMgr->curMaze();
-        _detector = std::make_unique<WallCrossingDetector>(PiecesOf(maze));
+        _detector = std::make_unique<WallCrossingDetector>(maze.PlacedWalls());
         _last.clear();
         _crossed.clear();
         _nextTrace = 0;
@@ -90,13 +77,11 @@ private:
     }
 
     void Watch(Maze& maze, double now) {
-        const glm::quat toMaze = glm::inverse(maze.transform().rotation());
-        const glm::vec3 centre = maze.transform().position();
         const double t = now - _start;
         const bool trace = recorder->_trace.is_open() && t + 1e-6 >= _nextTrace;
         nlohmann::json balls = nlohmann::json::array();
         for (const Ball* ball : maze.ballsList) {
-            const glm::vec3 p = toMaze * (ball->SimulatedPosition() - centre);
+            const glm::vec3 p = maze.ToMazeFrame(ball->SimulatedPosition());
             auto [it, added] = _last.try_emplace(ball, p);
             if (!added) {
                 if (_detector->Crosses(it->second, p)) _crossed.insert(ball);
@@ -211,26 +196,7 @@ std::string PlayRecorder::ReportJson() const {
 }
 
 bool PlayRecorder::WriteReport(const std::string& path, std::string& error) const {
-    // Written beside the target and renamed over it, so a reader never sees half a report.
-    const std::filesystem::path target(path);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << ReportJson() << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return engine::WriteFileAtomically(path, ReportJson() + "\n", error);
 }
 
 }  // namespace spinfall

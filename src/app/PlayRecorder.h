@@ -63,7 +63,7 @@ public:
     bool finished() const { return _finished; }
 
     std::string ReportJson() const;
-    // Writes the report; false with a message on failure.
+    // Writes the report whole, or not at all; false with a message on failure.
     bool WriteReport(const std::string& path, std::string& error) const;
 
 private:

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace spinfall {
+#include "engine/math/Math.h"
 
-namespace {
-constexpr float kDegToRad = 0.017453292f;
-}
+namespace spinfall {
 
 WallCrossingDetector::WallCrossingDetector(const std::vector<WallPiece>& pieces) {
     glm::vec2 lo(0.0f), hi(0.0f);
     for (const WallPiece& p : pieces) {
-        const float a = p.rotationZ * kDegToRad;
+        const float a = p.rotationZ * engine::kDeg2Rad;
         const glm::vec2 along(std::cos(a), std::sin(a));
         // The length is the piece's longer side in the plane; a piece may be thicker than long.
         const bool xLong = p.scale.x >= p.scale.y;

@@ -1,4 +1,3 @@
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <exception>
@@ -18,20 +17,12 @@
 
 namespace {
 
-// The whole of `text` as a decimal integer ("5x", "1e3" and "" are not).
-std::optional<int> ParseWholeNumber(std::string_view text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 // Accepts a whole number from `lo` to `hi` and says which of the two an argument is not.
 CLI::Validator WholeNumber(int lo, int hi) {
     const std::string range = std::to_string(lo) + " to " + std::to_string(hi);
     return CLI::Validator(
         [lo, hi, range](std::string& text) -> std::string {
-            const std::optional<int> value = ParseWholeNumber(text);
+            const std::optional<int> value = spinfall::ParseWholeNumber(text);
             if (!value) return "'" + text + "' is not a whole number";
             if (*value < lo || *value > hi) return text + " is not in the range " + range;
             return {};
@@ -140,8 +131,8 @@ int main(int argc, char** argv) {
     }
     if (!dumpMaze.empty()) return spinfall::DumpMaze(dumpMaze[0], dumpMaze[1], std::cout);
     if (!mazeSvg.empty()) {
-        const std::optional<int> mazeLevel = ParseWholeNumber(mazeSvg[0]);
-        const std::optional<int> subLevel = ParseWholeNumber(mazeSvg[1]);
+        const std::optional<int> mazeLevel = spinfall::ParseWholeNumber(mazeSvg[0]);
+        const std::optional<int> subLevel = spinfall::ParseWholeNumber(mazeSvg[1]);
         if (!mazeLevel || !subLevel) {
             std::cerr << "--maze-svg: LEVEL and SUBLEVEL must be whole numbers, got '" << mazeSvg[0] << "' '"
                       << mazeSvg[1] << "'\n";

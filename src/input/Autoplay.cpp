@@ -13,7 +13,6 @@
 #include "input/RouteMap.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
-#include "pool/Pool.h"
 #include "ui/Buttons.h"
 
 namespace spinfall {
@@ -21,8 +20,6 @@ namespace spinfall {
 namespace {
 
 constexpr int64_t kFingerId = 7001;
-constexpr float kRad2Deg = 57.29578f;
-constexpr float kDeg2Rad = 0.017453292f;
 constexpr float kBallClearance = 0.8f;  // share of a ball's radius kept clear of the walls on the map
 
 }  // namespace
@@ -57,7 +54,7 @@ void Autoplay::Update() {
 
     float change = _exploreLeft > 0 ? 0.0f : DesiredRotation(maze) - maze.targetRotation();
     const float gravity = 9.81f;
-    float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * kRad2Deg;
+    float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * engine::kRad2Deg;
     rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
     if (_exploreLeft > 0) {
         // No plan gains anything: keep turning one way, as a player would, and see what falls.
@@ -76,17 +73,9 @@ void Autoplay::Update() {
 }
 
 void Autoplay::BuildMap(const Maze& maze) {
-    std::vector<RouteMap::Wall> walls;
-    walls.reserve(maze.mazeParts->used.size());
-    for (IPoolable* piece : maze.mazeParts->used) {
-        const engine::Transform& t = piece->transform();
-        const glm::quat q = t.localRotation();
-        walls.push_back({glm::vec2(t.localPosition()), glm::vec2(t.localScale()),
-                         2.0f * std::atan2(q.z, q.w) * kRad2Deg});
-    }
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
-    _map = std::make_unique<RouteMap>(walls, kBallClearance * radius);
+    _map = std::make_unique<RouteMap>(maze.PlacedWalls(), kBallClearance * radius);
     _mapMaze = &maze;
     _mapLevel = gameMgr->levelMgr->GetLevel();
     _bestDistance = 1e9f;
@@ -97,7 +86,6 @@ void Autoplay::BuildMap(const Maze& maze) {
 
 float Autoplay::DesiredRotation(const Maze& maze) {
     _sinceProgress += time().deltaTime;
-    _sincePlan += time().deltaTime;
     // Turn one leg of the plan, then let the balls come to rest before planning again: the plan
     // assumes balls that slide to rest as the maze turns.
     if (_hasPlan) {
@@ -114,15 +102,13 @@ float Autoplay::DesiredRotation(const Maze& maze) {
     }
 
     // Every ball's cell and route distance, in the maze's own frame.
-    const glm::quat toMaze = glm::inverse(maze.transform().rotation());
-    const glm::vec3 centre = maze.transform().position();
     std::vector<int> cells;
     std::vector<float> distances;
     cells.reserve(maze.ballsList.size());
     float farthest = 0;
     float radii = 0;
     for (const Ball* ball : maze.ballsList) {
-        const glm::vec2 p(toMaze * (ball->SimulatedPosition() - centre));
+        const glm::vec2 p(maze.ToMazeFrame(ball->SimulatedPosition()));
         const int cell = _map->FreeCellNear(p);
         if (cell < 0 || _map->CellDistance(cell) <= 0) continue;  // sealed in, or already out
         cells.push_back(cell);
@@ -132,9 +118,8 @@ float Autoplay::DesiredRotation(const Maze& maze) {
     }
     if (cells.empty()) return maze.targetRotation();
     _leadRadius = radii / static_cast<float>(cells.size());
-    float total = 0;
-    for (const float d : distances) total += d;
-    const float remaining = total / static_cast<float>(distances.size()) * static_cast<float>(cells.size());
+    float remaining = 0;
+    for (const float d : distances) remaining += d;
     if (remaining < _bestDistance - kProgressUnits * static_cast<float>(cells.size())) {
         _bestDistance = remaining;
         _sinceProgress = 0;
@@ -158,7 +143,7 @@ float Autoplay::DesiredRotation(const Maze& maze) {
         float worst = 0;  // the most the balls lose on the way, below where they started
         for (int k = 1; k * kPlanStepDegrees <= kPlanReachDegrees; ++k) {
             const float turn = direction * kPlanStepDegrees * static_cast<float>(k);
-            const float spin = (from + turn) * kDeg2Rad;
+            const float spin = (from + turn) * engine::kDeg2Rad;
             const glm::vec2 down(-std::sin(spin), -std::cos(spin));  // world down in the maze's frame
             for (int& c : at)
                 if (c >= 0) c = _map->Drop(c, down);
@@ -187,16 +172,13 @@ float Autoplay::DesiredRotation(const Maze& maze) {
     }
     _plannedRotation = from + std::clamp(bestTurn, -kLegDegrees, kLegDegrees);
     _hasPlan = true;
-    _sincePlan = 0;
     return _plannedRotation;
 }
 
 float Autoplay::RemainingRoute(const Maze& maze) const {
-    const glm::quat toMaze = glm::inverse(maze.transform().rotation());
-    const glm::vec3 centre = maze.transform().position();
     float total = 0;
     for (const Ball* ball : maze.ballsList) {
-        const int cell = _map->FreeCellNear(glm::vec2(toMaze * (ball->SimulatedPosition() - centre)));
+        const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(ball->SimulatedPosition())));
         if (cell >= 0) total += _map->CellDistance(cell);
     }
     return total;

@@ -83,7 +83,6 @@ private:
     float _lastRotation = 0;
     float _leadRadius = 0;  // mean distance of the balls from the maze centre
     float _plannedRotation = 0;
-    float _sincePlan = 0;
     float _settling = 0;
     bool _hasPlan = false;
 };

@@ -5,21 +5,22 @@
 #include <queue>
 #include <utility>
 
+#include "engine/math/Math.h"
+
 namespace spinfall {
 
 namespace {
 constexpr float kMargin = 2.0f;  // units of open grid around the walls: the outside
-constexpr float kDegToRad = 0.017453292f;
 constexpr int kDiagonal = 14;
 constexpr int kSearchCells = 4;  // how far FreeCellNear looks
 }  // namespace
 
-RouteMap::RouteMap(const std::vector<Wall>& walls, float clearance) {
+RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
     glm::vec2 lo(0.0f), hi(0.0f);
-    for (const Wall& w : walls) {
-        const float reach = 0.5f * glm::length(w.size) + clearance;
-        lo = glm::min(lo, w.centre - reach);
-        hi = glm::max(hi, w.centre + reach);
+    for (const WallPiece& w : walls) {
+        const float reach = 0.5f * glm::length(glm::vec2(w.scale)) + clearance;
+        lo = glm::min(lo, glm::vec2(w.position) - reach);
+        hi = glm::max(hi, glm::vec2(w.position) + reach);
     }
     _origin = lo - kMargin;
     _width = static_cast<int>(std::ceil((hi.x - lo.x + 2 * kMargin) / kCell)) + 1;
@@ -29,19 +30,20 @@ RouteMap::RouteMap(const std::vector<Wall>& walls, float clearance) {
     _distance.assign(cells, kUnreached);
 
     // Mark every cell whose centre is within clearance of a wall box.
-    for (const Wall& w : walls) {
-        const float a = w.rotationZ * kDegToRad;
+    for (const WallPiece& w : walls) {
+        const glm::vec2 centre(w.position);
+        const float a = w.rotationZ * engine::kDeg2Rad;
         const glm::vec2 axisX(std::cos(a), std::sin(a));
         const glm::vec2 axisY(-axisX.y, axisX.x);
-        const glm::vec2 half = 0.5f * w.size + clearance;
+        const glm::vec2 half = 0.5f * glm::vec2(w.scale) + clearance;
         const float reach = glm::length(half);
-        const int x0 = std::max(0, static_cast<int>((w.centre.x - reach - _origin.x) / kCell));
-        const int x1 = std::min(_width - 1, static_cast<int>((w.centre.x + reach - _origin.x) / kCell) + 1);
-        const int y0 = std::max(0, static_cast<int>((w.centre.y - reach - _origin.y) / kCell));
-        const int y1 = std::min(_height - 1, static_cast<int>((w.centre.y + reach - _origin.y) / kCell) + 1);
+        const int x0 = std::max(0, static_cast<int>((centre.x - reach - _origin.x) / kCell));
+        const int x1 = std::min(_width - 1, static_cast<int>((centre.x + reach - _origin.x) / kCell) + 1);
+        const int y0 = std::max(0, static_cast<int>((centre.y - reach - _origin.y) / kCell));
+        const int y1 = std::min(_height - 1, static_cast<int>((centre.y + reach - _origin.y) / kCell) + 1);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                const glm::vec2 d = CentreOf(Index(x, y)) - w.centre;
+                const glm::vec2 d = CentreOf(Index(x, y)) - centre;
                 if (std::abs(glm::dot(d, axisX)) <= half.x && std::abs(glm::dot(d, axisY)) <= half.y)
                     _wall[static_cast<size_t>(Index(x, y))] = 1;
             }

@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "maze/WallBuilders.h"
+
 namespace spinfall {
 
 // The free space of one maze as a grid in the maze's own frame (the frame of its wall pieces), with
@@ -14,18 +16,11 @@ namespace spinfall {
 // route joins to the outside (sealed cells) have no distance.
 class RouteMap {
 public:
-    // A wall piece in the maze's frame: centre, size (length, thickness) and turn about z in degrees.
-    struct Wall {
-        glm::vec2 centre{0.0f};
-        glm::vec2 size{1.0f};
-        float rotationZ = 0.0f;
-    };
-
     static constexpr float kCell = 0.2f;  // units
 
     // clearance: how far from a wall a ball's centre stays (a little less than its radius, so that a
     // corridor that a ball just fits through stays open).
-    RouteMap(const std::vector<Wall>& walls, float clearance);
+    RouteMap(const std::vector<WallPiece>& walls, float clearance);
 
     // Route distance (units) from p to the outside; nothing for a wall or sealed cell. A point off the
     // grid is outside (distance 0).

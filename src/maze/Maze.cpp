@@ -114,6 +114,21 @@ void Maze::Retire() {
     mazeParts->gameObject().SetActive(false);
 }
 
+std::vector<WallPiece> Maze::PlacedWalls() const {
+    std::vector<WallPiece> walls;
+    walls.reserve(mazeParts->used.size());
+    for (const IPoolable* piece : mazeParts->used) {
+        const engine::Transform& t = piece->transform();
+        const glm::quat& q = t.localRotation();  // a turn about z only
+        walls.push_back({t.localPosition(), t.localScale(), 2.0f * std::atan2(q.z, q.w) * engine::kRad2Deg});
+    }
+    return walls;
+}
+
+glm::vec3 Maze::ToMazeFrame(const glm::vec3& world) const {
+    return glm::inverse(transform().rotation()) * (world - transform().position());
+}
+
 std::string Maze::GetInfo() const {
     return FormatMazeInfo(_angles, _layers, _minPath, _isDeadEndPresent);
 }

@@ -83,6 +83,12 @@ public:
     void GenerateBlock(float radius1, float radius2, float angle, float depth);
     void GenerateSegment(glm::vec2 point1, glm::vec2 point2, float depth, float additionalDepth);
 
+    // The wall pieces in use as placed, in the maze's own frame (that of the builders and of
+    // --dump-maze): what the autoplay and the play report read.
+    std::vector<WallPiece> PlacedWalls() const;
+    // A world point in the maze's own frame, as the maze is turned now.
+    glm::vec3 ToMazeFrame(const glm::vec3& world) const;
+
     // Read-only views for tools and tests.
     float currentRotation() const { return _currentRotation; }
     float targetRotation() const { return _targetRotation; }

@@ -6,18 +6,18 @@ namespace spinfall {
 namespace {
 
 // A closed 10 x 10 box of walls with a gap in its floor, and a small sealed room inside it.
-std::vector<RouteMap::Wall> BoxWithGap() {
+std::vector<WallPiece> BoxWithGap() {
     const float t = 0.4f;
     return {
-        {{0, 5}, {10, t}, 0},      // top
-        {{-5, 0}, {10, t}, 90},    // left
-        {{5, 0}, {10, t}, 90},     // right
-        {{-3, -5}, {4, t}, 0},     // floor, left of the gap at x in (-1, 1)
-        {{3, -5}, {4, t}, 0},      // floor, right of it
-        {{3, 3}, {2, t}, 0},       // the sealed room's walls: a 2 x 2 square at (3, 2)
-        {{3, 1}, {2, t}, 0},
-        {{2, 2}, {2, t}, 90},
-        {{4, 2}, {2, t}, 90},
+        {{0, 5, 0}, {10, t, kWallHeight}, 0},      // top
+        {{-5, 0, 0}, {10, t, kWallHeight}, 90},    // left
+        {{5, 0, 0}, {10, t, kWallHeight}, 90},     // right
+        {{-3, -5, 0}, {4, t, kWallHeight}, 0},     // floor, left of the gap at x in (-1, 1)
+        {{3, -5, 0}, {4, t, kWallHeight}, 0},      // floor, right of it
+        {{3, 3, 0}, {2, t, kWallHeight}, 0},       // the sealed room's walls: a 2 x 2 square at (3, 2)
+        {{3, 1, 0}, {2, t, kWallHeight}, 0},
+        {{2, 2, 0}, {2, t, kWallHeight}, 90},
+        {{4, 2, 0}, {2, t, kWallHeight}, 90},
     };
 }
 

@@ -86,7 +86,6 @@ private:
     btVector3 _linear{0, 0, 0};
     btVector3 _previousAngular{0, 0, 0};
     float _reach = 0;     // farthest box point from the origin
-    float _ballReach = 0;  // farthest ball point from the origin at the start of the step
     float _thinnest = 0;  // smallest box thickness
     bool _dirty = true;   // the set or placement of child boxes changed
     bool _hasPose = false;

@@ -463,11 +463,11 @@ int PhysicsWorld::ChooseSubSteps(float dt) {
         const btVector3 centre = c->_from.getOrigin();
         float farthest = 0;
         for (const RigidBody* rb : _bodies) {
-            const float d = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
-                            rb->_body->getLinearVelocity().length() * dt + margin;
-            if (d - 2.0f * margin <= c->_reach) farthest = std::max(farthest, d);
+            // How far out the ball can be during this step.
+            const float out = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
+                              rb->_body->getLinearVelocity().length() * dt;
+            if (out - margin <= c->_reach) farthest = std::max(farthest, out + margin);
         }
-        c->_ballReach = farthest;
         const float reach = std::min(c->_reach, farthest);
         const float speed = (spin + _settings.reversalWeight * change) * reach + c->_linear.length();
         _stats.wallSpeed = std::max(_stats.wallSpeed, speed);
@@ -513,6 +513,7 @@ void PhysicsWorld::BeforeSubStep() {
     ApplySprings();
 
     // Where every ball starts this sub-step, for the wall guard after it.
+    if (!_settings.wallGuard) return;
     _subStart.resize(_bodies.size());
     for (size_t i = 0; i < _bodies.size(); ++i) _subStart[i] = _bodies[i]->_body->getWorldTransform().getOrigin();
 }
@@ -554,10 +555,11 @@ void PhysicsWorld::ApplySprings() {
 // straight line between the two places follows the ball's path in the turning frame closely.
 int PhysicsWorld::GuardWalls() {
     int fixes = 0;
-    std::vector<int> hits;
+    // Runs after every sub-step: the look-up buffers are kept from one call to the next.
+    std::vector<int>& hits = _guardHits;
     LeafCollector collector;
     collector.hits = &hits;
-    btAlignedObjectArray<const btDbvtNode*> stack;
+    btAlignedObjectArray<const btDbvtNode*>& stack = _guardStack;
     for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_teleported || c->_guardBoxes.empty()) continue;
         const btDbvt* tree = c->_guardTree.get();

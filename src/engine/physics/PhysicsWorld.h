@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include <LinearMath/btAlignedObjectArray.h>
+
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSettings.h"
 
@@ -15,6 +17,7 @@ class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 class btVector3;
+struct btDbvtNode;
 
 namespace engine {
 
@@ -115,6 +118,8 @@ private:
     std::vector<KinematicCompound*> _compounds;
     std::vector<SpringJoint*> _springs;
     std::vector<btVector3> _subStart;  // every body's position at the start of the sub-step
+    std::vector<int> _guardHits;       // the wall guard's buffers, reused
+    btAlignedObjectArray<const btDbvtNode*> _guardStack;
 
     StepStats _stats;
     int64_t _totalGuardFixes = 0;
