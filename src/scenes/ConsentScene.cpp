@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneUi.h"
 #include "startup/ConsentButtons.h"
 #include "startup/ConsentChoice.h"
 
@@ -15,41 +16,19 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Scene;
-using glm::vec2;
 
-engine::RectTransform& Element(Scene& scene, const std::string& name, GameObject& parent, vec2 position,
-                               vec2 size) {
-    auto& rect = scene.CreateObject(name, &parent.transform()).AddComponent<engine::RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-engine::Text& Label(Scene& scene, const std::string& name, GameObject& parent, vec2 position, vec2 size,
-                    float fontSize, Color color, const std::string& text) {
-    auto& label = Element(scene, name, parent, position, size).gameObject().AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
-}
-
-engine::Image& Panel(Scene& scene, const std::string& name, GameObject& parent, vec2 position, vec2 size,
-                     Color color, float cornerRadius) {
-    auto& image = Element(scene, name, parent, position, size).gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    return image;
-}
+using sceneui::kCentre;
+using sceneui::Label;
+using sceneui::Panel;
 
 // A rounded button with a centred label; the caller adds the component that handles its click.
 GameObject& MakeButton(Scene& scene, const std::string& name, GameObject& parent, float y,
                        const ConsentSceneSettings& s, Color fill, Color textColor, const std::string& text) {
     engine::Image& image =
-        Panel(scene, name, parent, {0.0f, y}, {s.buttonWidth, s.buttonHeight}, fill, s.buttonHeight * 0.5f);
+        Panel(scene, name, parent, kCentre, {0.0f, y}, {s.buttonWidth, s.buttonHeight}, fill, s.buttonHeight * 0.5f);
     GameObject& button = image.gameObject();
     button.AddComponent<engine::Button>().targetGraphic = &image;
-    Label(scene, "Label", button, {0.0f, 0.0f}, {s.buttonWidth, s.buttonHeight}, 68.0f, textColor, text);
+    Label(scene, "Label", button, kCentre, {0.0f, 0.0f}, {s.buttonWidth, s.buttonHeight}, 68.0f, textColor, text);
     return button;
 }
 
@@ -63,9 +42,9 @@ void BuildConsentScene(Scene& scene, const ConsentSceneSettings& s) {
     choice.autoSkipSeconds = s.autoSkipSeconds;
 
     GameObject& card =
-        Panel(scene, "Card", canvas, {0.0f, 250.0f}, {940.0f, 1040.0f}, {1, 1, 1, 0.92f}, 48.0f).gameObject();
-    Label(scene, "Heading", card, {0.0f, 410.0f}, {860.0f, 100.0f}, 62.0f, text, s.heading);
-    engine::Text& body = Label(scene, "Body", card, {0.0f, -55.0f}, {820.0f, 760.0f}, 44.0f, text, s.body);
+        Panel(scene, "Card", canvas, kCentre, {0.0f, 250.0f}, {940.0f, 1040.0f}, {1, 1, 1, 0.92f}, 48.0f).gameObject();
+    Label(scene, "Heading", card, kCentre, {0.0f, 410.0f}, {860.0f, 100.0f}, 62.0f, text, s.heading);
+    engine::Text& body = Label(scene, "Body", card, kCentre, {0.0f, -55.0f}, {820.0f, 760.0f}, 44.0f, text, s.body);
     body.font = "DejaVu Sans";
     body.horizontalAlign = engine::HorizontalAlign::kLeft;
 

@@ -37,6 +37,7 @@
 #include "pool/Pool.h"
 #include "pool/ScoreIncrementDisplayMgr.h"
 #include "pool/ScoreIncrementOutput.h"
+#include "scenes/SceneUi.h"
 #include "ui/Artwork.h"
 #include "ui/BestScoreLabel.h"
 #include "ui/Buttons.h"
@@ -52,6 +53,9 @@ using engine::GameObject;
 using engine::Scene;
 using glm::vec2;
 using glm::vec3;
+using sceneui::Element;
+using sceneui::Label;
+using sceneui::Panel;
 
 // Frames the maze in play: the plate behind it grows to hold the widest maze of the level, and the
 // camera's field of view and lens shift put that plate between the header and the bottom strip
@@ -157,40 +161,11 @@ protected:
 
 // --- UI helpers: every element is an object with a RectTransform under a parent element ---
 
-engine::RectTransform& Element(Scene& scene, const std::string& name, GameObject& parent, vec2 anchor,
-                               vec2 position, vec2 size) {
-    GameObject& object = scene.CreateObject(name, &parent.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
 // An element that covers its whole parent.
 engine::RectTransform& Stretch(Scene& scene, const std::string& name, GameObject& parent) {
     auto& rect = Element(scene, name, parent, {0.5f, 0.5f}, {0, 0}, {0, 0});
     rect.SetAnchors({0, 0}, {1, 1});
     return rect;
-}
-
-engine::Text& Label(Scene& scene, const std::string& name, GameObject& parent, vec2 anchor, vec2 position,
-                    float fontSize, Color color, const std::string& text = "") {
-    auto& rect = Element(scene, name, parent, anchor, position, {1000.0f, fontSize * 1.5f});
-    auto& label = rect.gameObject().AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
-}
-
-engine::Image& Panel(Scene& scene, const std::string& name, GameObject& parent, vec2 anchor, vec2 position,
-                     vec2 size, Color color, float cornerRadius) {
-    auto& rect = Element(scene, name, parent, anchor, position, size);
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    return image;
 }
 
 // A rounded button with a white label; the caller adds the game's button component.

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Painter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneUi.h"
 #include "startup/GDPRHandler.h"
 #include "startup/LoadingSpinner.h"
 
@@ -34,33 +36,8 @@ public:
 // A vertical gradient, top to bottom, as a tall thin texture that the sprite stretches over the screen.
 const engine::UiImage& MakeGradient(Scene& scene, Color top, Color bottom) {
     engine::UiImage& image = scene.CreateObject("BackgroundImage").AddComponent<OwnedImage>().image;
-    image.width = 2;
-    image.height = 256;
-    image.rgba.resize(static_cast<size_t>(image.width * image.height * 4));
-    for (int y = 0; y < image.height; ++y) {
-        const float t = static_cast<float>(y) / static_cast<float>(image.height - 1);  // rows top-down
-        const float c[4] = {top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                            top.b + (bottom.b - top.b) * t, 1.0f};
-        for (int x = 0; x < image.width; ++x)
-            for (int k = 0; k < 4; ++k)
-                image.rgba[static_cast<size_t>((y * image.width + x) * 4 + k)] =
-                    static_cast<uint8_t>(c[k] * 255.0f + 0.5f);
-    }
-    image.version = 1;
+    engine::Painter(image, 2, 256).VerticalGradient(top, bottom);
     return image;
-}
-
-engine::Text& CentredLabel(Scene& scene, const std::string& name, GameObject& parent, float y, float fontSize,
-                           Color color, const std::string& text) {
-    GameObject& object = scene.CreateObject(name, &parent.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchoredPosition = {0.0f, y};
-    rect.sizeDelta = {1000.0f, fontSize * 1.5f};
-    auto& label = object.AddComponent<engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.color = color;
-    return label;
 }
 
 }  // namespace
@@ -76,7 +53,7 @@ GameObject& BuildStartupBackdrop(Scene& scene, const StartupLook& look) {
 void BuildStartupScene(Scene& scene, const StartupSceneSettings& s) {
     GameObject& canvas = BuildStartupBackdrop(scene, s.look);
 
-    CentredLabel(scene, "Title", canvas, 300.0f, 150.0f, s.look.textColor, "Spinfall");
+    sceneui::Label(scene, "Title", canvas, sceneui::kCentre, {0.0f, 300.0f}, 150.0f, s.look.textColor, "Spinfall");
 
     // The ring of dots, clockwise from the top.
     GameObject& ring = scene.CreateObject("Spinner", &canvas.transform());
@@ -97,7 +74,7 @@ void BuildStartupScene(Scene& scene, const StartupSceneSettings& s) {
 
     Color quiet = s.look.textColor;
     quiet.a = 0.7f;
-    CentredLabel(scene, "Loading", canvas, -240.0f, 52.0f, quiet, "Loading\u2026");
+    sceneui::Label(scene, "Loading", canvas, sceneui::kCentre, {0.0f, -240.0f}, 52.0f, quiet, "Loading\u2026");
 
     scene.CreateObject("Consent Gate").AddComponent<GDPRHandler>();
 }
