@@ -52,23 +52,22 @@ void Autoplay::Update() {
     if (!maze.IsActive() || gameMgr->isInTransition()) return;
     if (_mapMaze != &maze || _mapLevel != gameMgr->levelMgr->GetLevel() || !_map) BuildMap(maze);
 
-    float change = _exploreLeft > 0 ? 0.0f : DesiredRotation(maze) - maze.targetRotation();
+    float change = 0;
+    if (_exploreLeft > 0) {
+        // Every ball is set aside: keep turning one way, as a player would, and see what falls.
+        _exploreLeft -= std::abs(maze.currentRotation() - _lastRotation);
+        change = _exploreDirection * kMaxLeadDegrees;
+    } else {
+        change = DesiredRotation(maze, dt) - maze.targetRotation();
+    }
+    _lastRotation = maze.currentRotation();
     const float gravity = 9.81f;
     float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * engine::kRad2Deg;
     rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
-    if (_exploreLeft > 0) {
-        // No plan gains anything: keep turning one way, as a player would, and see what falls.
-        change = _exploreDirection * std::min(_exploreLeft, kMaxLeadDegrees);
-        _exploreLeft -= std::abs(maze.currentRotation() - _lastRotation);
-        // Give up the exploring turn as soon as it carries the balls back.
-        if (RemainingRoute(maze) > _exploreStart * kExploreGiveUp) _exploreLeft = 0;
-        if (_exploreLeft <= 0) _hasPlan = false;
-    }
-    _lastRotation = maze.currentRotation();
-    const float step = rate * dt;
     // Ask for no more than the maze can follow, so the turn keeps the planned direction.
     const float lead = maze.targetRotation() - maze.currentRotation();
     if (std::abs(lead) > kMaxLeadDegrees && (lead > 0) == (change > 0)) change = 0;
+    const float step = rate * dt;
     Sweep(std::clamp(change, -step, step));
 }
 
@@ -78,110 +77,128 @@ void Autoplay::BuildMap(const Maze& maze) {
     _map = std::make_unique<RouteMap>(maze.PlacedWalls(), kBallClearance * radius);
     _mapMaze = &maze;
     _mapLevel = gameMgr->levelMgr->GetLevel();
-    _bestDistance = 1e9f;
-    _sinceProgress = 0;
+    _target = nullptr;
+    _setAside.clear();
     _exploreLeft = 0;
     _hasPlan = false;
 }
 
-float Autoplay::DesiredRotation(const Maze& maze) {
-    _sinceProgress += time().deltaTime;
+float Autoplay::DesiredRotation(const Maze& maze, float dt) {
+    for (auto& entry : _setAside) entry.second -= dt;
+    std::erase_if(_setAside, [](const auto& entry) { return entry.second <= 0; });
+    _targetStall += dt;
+
     // Turn one leg of the plan, then let the balls come to rest before planning again: the plan
     // assumes balls that slide to rest as the maze turns.
     if (_hasPlan) {
-        const bool reached = std::abs(_plannedRotation - maze.currentRotation()) < 1.0f;
-        if (!reached) {
+        if (std::abs(_plannedRotation - maze.currentRotation()) >= 1.0f) {
             _settling = 0;
             return _plannedRotation;
         }
-        _settling += time().deltaTime;
+        _settling += dt;
         float speed = 0;
         for (const Ball* ball : maze.ballsList) speed += glm::length(ball->body()->velocity());
         if (!maze.ballsList.empty()) speed /= static_cast<float>(maze.ballsList.size());
         if (speed > kRestSpeed && _settling < kSettleSeconds) return _plannedRotation;
-    }
-
-    // Every ball's cell and route distance, in the maze's own frame.
-    std::vector<int> cells;
-    std::vector<float> distances;
-    cells.reserve(maze.ballsList.size());
-    float farthest = 0;
-    float radii = 0;
-    for (const Ball* ball : maze.ballsList) {
-        const glm::vec2 p(maze.ToMazeFrame(ball->SimulatedPosition()));
-        const int cell = _map->FreeCellNear(p);
-        if (cell < 0 || _map->CellDistance(cell) <= 0) continue;  // sealed in, or already out
-        cells.push_back(cell);
-        distances.push_back(_map->CellDistance(cell));
-        farthest = std::max(farthest, distances.back());
-        radii += glm::length(p);
-    }
-    if (cells.empty()) return maze.targetRotation();
-    _leadRadius = radii / static_cast<float>(cells.size());
-    float remaining = 0;
-    for (const float d : distances) remaining += d;
-    if (remaining < _bestDistance - kProgressUnits * static_cast<float>(cells.size())) {
-        _bestDistance = remaining;
-        _sinceProgress = 0;
-    }
-
-    // Try turning each way in small steps, letting every ball slide to rest after each step, and
-    // score each end angle by the route the balls gain, the farther ones counting more.
-    const float from = maze.currentRotation();
-    float bestScore = 0;
-    float bestTurn = 0;
-    auto score = [&](const std::vector<int>& at) {
-        float sum = 0;
-        for (size_t i = 0; i < at.size(); ++i) {
-            const float gain = distances[i] - (at[i] < 0 ? 0.0f : _map->CellDistance(at[i]));
-            sum += (0.5f + 0.5f * distances[i] / farthest) * gain;
-        }
-        return sum;
-    };
-    for (const float direction : {1.0f, -1.0f}) {
-        std::vector<int> at = cells;
-        float worst = 0;  // the most the balls lose on the way, below where they started
-        for (int k = 1; k * kPlanStepDegrees <= kPlanReachDegrees; ++k) {
-            const float turn = direction * kPlanStepDegrees * static_cast<float>(k);
-            const float spin = (from + turn) * engine::kDeg2Rad;
-            const glm::vec2 down(-std::sin(spin), -std::cos(spin));  // world down in the maze's frame
-            for (int& c : at)
-                if (c >= 0) c = _map->Drop(c, down);
-            // A longer turn must gain more to be worth it, and a turn that first carries the balls
-            // back must gain much more: real balls rarely follow such a detour as planned.
-            const float gained = score(at);
-            worst = std::min(worst, gained);
-            const float value =
-                gained + kDetourCost * worst - kTurnCost * std::abs(turn) * static_cast<float>(at.size());
-            if (value > bestScore) {
-                bestScore = value;
-                bestTurn = turn;
-            }
-        }
-    }
-
-    if (bestScore <= 0 || _sinceProgress > kStallSeconds) {
-        // Nothing to gain by a planned turn: explore with a slow full turn, the other way each time.
-        _exploreLeft = kExploreDegrees;
-        _exploreDirection = -_exploreDirection;
-        _exploreStart = remaining;
-        _sinceProgress = 0;
-        _bestDistance = remaining;
         _hasPlan = false;
-        return maze.targetRotation();
     }
-    _plannedRotation = from + std::clamp(bestTurn, -kLegDegrees, kLegDegrees);
-    _hasPlan = true;
+    if (!Plan(maze)) return maze.targetRotation();
     return _plannedRotation;
 }
 
-float Autoplay::RemainingRoute(const Maze& maze) const {
-    float total = 0;
+bool Autoplay::Plan(const Maze& maze) {
+    struct Candidate {
+        const Ball* ball;
+        int cell;
+        float distance;
+        float radius;
+    };
+    std::vector<Candidate> candidates;
+    glm::vec2 outside(0.0f);
+    int inside = 0;
     for (const Ball* ball : maze.ballsList) {
-        const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(ball->SimulatedPosition())));
-        if (cell >= 0) total += _map->CellDistance(cell);
+        const glm::vec2 p(maze.ToMazeFrame(ball->SimulatedPosition()));
+        const int cell = _map->FreeCellNear(p);
+        const std::optional<float> distance = cell >= 0 ? std::optional<float>(_map->CellDistance(cell)) : _map->Distance(p);
+        if (!distance) continue;  // sealed in: nobody can help it
+        if (*distance <= 0) {
+            outside += p;  // out of the walls, still above the exit line
+            continue;
+        }
+        ++inside;
+        const bool setAside = std::any_of(_setAside.begin(), _setAside.end(), [&](const auto& e) { return e.first == ball; });
+        if (!setAside) candidates.push_back({ball, cell, *distance, glm::length(p)});
     }
-    return total;
+    const float from = std::round(maze.currentRotation() / RouteMap::kTurnStep) * RouteMap::kTurnStep;
+    if (inside == 0) {
+        // Only balls resting against the outside of the walls are left: turn them to the bottom.
+        if (glm::length(outside) < 1e-3f) return false;
+        const glm::vec2 down = glm::normalize(outside);
+        const float spin = std::atan2(-down.x, -down.y) * engine::kRad2Deg;
+        _plannedRotation = maze.currentRotation() + std::remainder(spin - maze.currentRotation(), 360.0f);
+        _leadRadius = glm::length(outside);
+        _hasPlan = true;
+        return true;
+    }
+    if (candidates.empty()) {
+        // Every ball is set aside: stir them with a slow full turn, then try them all again.
+        _exploreLeft = kExploreDegrees;
+        _exploreDirection = -_exploreDirection;
+        _setAside.clear();
+        _target = nullptr;
+        return false;
+    }
+
+    // The farthest first; the current target stays first until it is out or set aside.
+    std::sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+        if ((a.ball == _target) != (b.ball == _target)) return a.ball == _target;
+        return a.distance > b.distance;
+    });
+    if (candidates.front().ball == _target) {
+        if (candidates.front().distance < _targetBest - kProgressUnits) {
+            _targetBest = candidates.front().distance;
+            _targetStall = 0;
+        } else if (_targetStall > kStallSeconds) {
+            _setAside.emplace_back(_target, kSetAsideSeconds);
+            candidates.erase(candidates.begin());
+            _target = nullptr;
+        }
+    }
+
+    constexpr size_t kTries = 3;  // ways searched per plan at most
+    for (size_t i = 0; i < candidates.size() && i < kTries; ++i) {
+        const Candidate& c = candidates[i];
+        std::optional<std::vector<int8_t>> way = _map->WayOut(c.cell, from);
+        // Of two ways equally short, go on the way the last leg turned rather than undo it: the
+        // search sees many such ties around a crowd, and taking the other each time turns the
+        // maze to and fro while the crowd stays where it is.
+        if (way && !way->empty() && c.ball == _legBall && _legDirection != 0 && way->front() != _legDirection) {
+            std::optional<std::vector<int8_t>> on = _map->WayOut(c.cell, from, _legDirection);
+            if (on && on->size() <= way->size()) way = std::move(on);
+        }
+        if (!way) {
+            _setAside.emplace_back(c.ball, kSetAsideSeconds);  // no way out that the model knows
+            continue;
+        }
+        if (c.ball != _target) {
+            _target = c.ball;
+            _targetBest = c.distance;
+            _targetStall = 0;
+        }
+        // Carry out the first stretch of the way that turns one way.
+        int steps = 0;
+        const int8_t direction = way->empty() ? 0 : way->front();
+        while (steps < static_cast<int>(way->size()) && (*way)[static_cast<size_t>(steps)] == direction &&
+               static_cast<float>(steps + 1) * RouteMap::kTurnStep <= kMaxLegDegrees)
+            ++steps;
+        _legBall = c.ball;
+        _legDirection = direction;
+        _plannedRotation = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
+        _leadRadius = c.radius;
+        _hasPlan = true;
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::Sweep(float degrees) {

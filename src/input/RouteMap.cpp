@@ -147,6 +147,59 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
     }
 }
 
+std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates) const {
+    constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);
+    auto down = [](int angle) {
+        const float spin = static_cast<float>(angle) * kTurnStep * engine::kDeg2Rad;
+        return glm::vec2(-std::sin(spin), -std::cos(spin));  // world down in the maze's frame
+    };
+    const size_t states = _distance.size() * kAngles;
+    if (_cameFrom.size() != states) {
+        _cameFrom.assign(states, 0);
+        _searchOf.assign(states, 0);
+    }
+    if (++_search == 0) {  // the stamps wrapped: forget every old search
+        std::fill(_searchOf.begin(), _searchOf.end(), 0);
+        _search = 1;
+    }
+
+    int angle0 = static_cast<int>(std::lround(spinDegrees / kTurnStep)) % kAngles;
+    if (angle0 < 0) angle0 += kAngles;
+    const int start = Drop(from, down(angle0));
+    if (start < 0) return std::vector<int8_t>{};
+    auto id = [&](int cell, int angle) { return static_cast<size_t>(cell) * kAngles + static_cast<size_t>(angle); };
+
+    // Breadth first: every state is one turn step from its parent, so the first way found is one
+    // of the fewest steps.
+    std::vector<int> open{static_cast<int>(id(start, angle0))};
+    _searchOf[id(start, angle0)] = _search;
+    _cameFrom[id(start, angle0)] = -1;
+    for (size_t head = 0; head < open.size() && static_cast<int>(open.size()) < maxStates; ++head) {
+        const int state = open[head];
+        const int cell = state / kAngles, angle = state % kAngles;
+        for (const int step : {1, -1}) {
+            if (head == 0 && firstStep != 0 && step != firstStep) continue;
+            const int next = (angle + step + kAngles) % kAngles;
+            const int rest = Drop(cell, down(next));
+            if (rest < 0) {
+                std::vector<int8_t> way{static_cast<int8_t>(step)};
+                for (int s = state; _cameFrom[static_cast<size_t>(s)] >= 0; s = _cameFrom[static_cast<size_t>(s)]) {
+                    const int before = _cameFrom[static_cast<size_t>(s)] % kAngles;
+                    way.push_back(static_cast<int8_t>((s % kAngles - before + kAngles) % kAngles == 1 ? 1 : -1));
+                }
+                std::reverse(way.begin(), way.end());
+                return way;
+            }
+            const size_t n = id(rest, next);
+            if (_searchOf[n] == _search) continue;
+            _searchOf[n] = _search;
+            _cameFrom[n] = state;
+            open.push_back(static_cast<int>(n));
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<float> RouteMap::Distance(glm::vec2 p) const {
     if (CellOf(p) < 0) return 0.0f;
     const int c = FreeCellNear(p);

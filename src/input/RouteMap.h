@@ -30,6 +30,15 @@ public:
     // respected) until none is lower. A slowly turned maze moves its balls this way. -1 when the
     // ball left the maze on the way (reached the outside).
     int Drop(int from, glm::vec2 down) const;
+    // The shortest way out for a ball resting at `from` while the maze stands at `spinDegrees`: the
+    // turns, in steps of kTurnStep degrees (+1 counter-clockwise, -1 clockwise), after each of which
+    // the ball drops to rest (see Drop) until it drops out of the maze. A search over (resting cell,
+    // maze angle), so it finds ways that need the maze turned back and forth. Nothing when no way is
+    // found within maxStates states.
+    static constexpr float kTurnStep = 10.0f;  // degrees
+    // firstStep (+1 or -1) keeps the ways that begin by turning that way.
+    std::optional<std::vector<int8_t>> WayOut(int from, float spinDegrees, int firstStep = 0,
+                                              int maxStates = 200000) const;
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
@@ -54,6 +63,11 @@ private:
     int _height = 0;
     std::vector<uint8_t> _wall;
     std::vector<int32_t> _distance;  // in tenths of a cell: 10 straight, 14 diagonal
+    // WayOut's bookkeeping, kept between searches: the step that reached each (cell, angle) state
+    // and the search that wrote it.
+    mutable std::vector<int32_t> _cameFrom;
+    mutable std::vector<uint16_t> _searchOf;
+    mutable uint16_t _search = 0;
 };
 
 }  // namespace spinfall

@@ -467,6 +467,12 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     physics.springDamping = 0.05f;
     physics.springSlack = 1.0f;
     physics.springTensionOnly = true;
+    // The maze is a toy a few centimetres across that the screen shows 34 units wide: at 9.81 units/s^2
+    // the balls drift through it like snow, settle slowly after every turn and jam in crowds. Three
+    // times that gives them the weight of real marbles. Measured with the autoplay on twenty levels
+    // between 3 and 59 (60 mazes): 1x finished 33, 2x 40, 3x 46 with no wall crossed; 4x and 5x
+    // finished more but balls began to cross walls.
+    physics.gravityScale = 3.0f;
     return physics;
 }
 

@@ -1,5 +1,7 @@
 #include "input/RouteMap.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace spinfall {
@@ -44,6 +46,58 @@ TEST(RouteMapTest, BallsDropToRestOrOut) {
     const int right = map.Drop(map.FreeCellNear({-3, -2}), {1, 0});
     ASSERT_GE(right, 0);
     EXPECT_GT(map.CellDistance(right), 0.0f);
+}
+
+// Replays a way of turns on the map: the cell the ball rests in after it, -1 once it dropped out.
+int Replay(const RouteMap& map, int cell, float spin, const std::vector<int8_t>& way) {
+    auto down = [](float degrees) {
+        const float a = degrees * 0.017453292f;
+        return glm::vec2(-std::sin(a), -std::cos(a));
+    };
+    int at = map.Drop(cell, down(spin));
+    for (const int8_t step : way) {
+        if (at < 0) break;
+        spin += static_cast<float>(step) * RouteMap::kTurnStep;
+        at = map.Drop(at, down(spin));
+    }
+    return at;
+}
+
+TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
+    const RouteMap map(BoxWithGap(), 0.25f);
+    struct Case {
+        const char* what;
+        glm::vec2 ball;
+        float spin;
+        bool anyTurn;  // the ball cannot fall out where it rests
+    };
+    const Case cases[] = {
+        {"above the gap, upright: it just falls", {0, 2}, 0, false},
+        {"in a floor corner, upright", {-4, -4}, 0, true},
+        {"upside down, resting on the top wall", {0, 4}, 180, true},
+        {"on its side, against the right wall", {3, -3}, 90, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int cell = map.FreeCellNear(c.ball);
+        const std::optional<std::vector<int8_t>> way = map.WayOut(cell, c.spin);
+        ASSERT_TRUE(way);
+        EXPECT_EQ(!way->empty(), c.anyTurn);
+        EXPECT_EQ(Replay(map, cell, c.spin, *way), -1) << "the way must bring the ball out";
+        // The way is among the shortest: a way that must start the other way round is no shorter.
+        if (!way->empty()) {
+            const auto other = map.WayOut(cell, c.spin, -way->front());
+            if (other) EXPECT_GE(other->size(), way->size());
+        }
+    }
+}
+
+TEST(RouteMapTest, NoWayOutOfASealedRoom) {
+    const RouteMap map(BoxWithGap(), 0.25f);
+    // The sealed room's cells are walls to the route map; a ball pressed into it finds none free.
+    EXPECT_LT(map.FreeCellNear({3, 2}), 0);
+    // A ball whose search is cut short gets no way rather than a wrong one.
+    EXPECT_FALSE(map.WayOut(map.FreeCellNear({0, 4}), 180, 0, 1));
 }
 
 }  // namespace
