@@ -132,4 +132,22 @@ BENCHMARK(BM_RenderFrameFinished)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The same frame with the balls hidden: the floor under the balls' share (walls, clear, resolve, copy).
+void BM_RenderFrameWithoutBalls(benchmark::State& state) {
+    Fixture& f = Shared();
+    Renderer* renderer = RendererOrSkip(f, state);
+    if (!renderer) return;
+    auto showBalls = [&](bool shown) {
+        for (const auto& object : f.scene.objects())
+            if (object->name() == "Ball") object->GetComponent<MeshRenderer>()->visible = shown;
+    };
+    showBalls(false);
+    for (auto _ : state) {
+        renderer->Render(f.scene);
+        glFinish();
+    }
+    showBalls(true);
+}
+BENCHMARK(BM_RenderFrameWithoutBalls)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
