@@ -139,7 +139,7 @@ void main() {
     float along = dot(centre, direction);
     // The centre's offset from the ray, taken as a vector so that no large squares cancel.
     float miss = length(centre - direction * along);
-    // Pixels are the soft edge's width: coverage runs from 0 to 1 over one pixel across the outline.
+    // The soft edge is one pixel wide: coverage runs from 0 to 1 across the outline.
     float edgeWidth = max(fwidth(miss), 1e-6 * radius);
     float coverage = clamp((radius - miss) / edgeWidth + 0.5, 0.0, 1.0);
     if (coverage < uMinCoverage) discard;

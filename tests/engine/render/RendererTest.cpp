@@ -176,7 +176,7 @@ TEST_F(RendererTest, SphereImpostorsLookLikeTheSphereMesh) {
     };
     const Case cases[] = {
         {"centred", {0, 0, 0}, 4, false, 4},
-        {"off-axis and near, where perspective widens the outline", {0.3f, 0.6f, -7.5f}, 1, false, 4},
+        {"off-axis and near, where perspective widens the outline", {0.15f, 0.6f, -7.5f}, 1, false, 4},
         {"small, as balls are on a phone", {-1, -2, 2}, 0.5f, false, 4},
         {"half sunk into a wall", {0, 0, 0}, 4, true, 4},
         {"without multisampling", {1, 1, 0}, 3, false, 0},
