@@ -1,8 +1,13 @@
-// Cost of drawing a busy game frame: 500 balls and 800 wall pieces, with a camera and a light, in a real
-// window (run under Xvfb on machines without a display; skipped when no window can be opened).
+// Cost of drawing a busy game frame like level 106's: 500 balls and 800 wall pieces, with a camera and a
+// light, in a real window of the game's size, 540 x 960 (SPINFALL_BENCH_WINDOW=WxH sets another, e.g.
+// 1080x2340 for a phone). Run under Xvfb on machines without a display; skipped when no window can be
+// opened. Each benchmark runs with balls drawn as sphere impostors (the game's way) and as icosphere
+// meshes of 2 and 3 subdivisions (3 was the game's way before impostors), so one run gives the ratio.
 #include <SDL_opengl.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +30,8 @@ struct Fixture {
     Fixture() {
         WindowSettings settings;
         settings.vsync = false;
+        if (const char* size = std::getenv("SPINFALL_BENCH_WINDOW"))
+            std::sscanf(size, "%dx%d", &settings.width, &settings.height);
         window = Window::Open(settings, error);
         if (!window) return;
         GameObject& camera = scene.CreateObject("Camera");
@@ -51,13 +58,15 @@ struct Fixture {
             ball.AddComponent<MeshRenderer>(MeshKind::kSphere, HSVToRGB(static_cast<float>(i) / 500, 1, 1));
         }
     }
-    // A renderer whose sphere mesh has the given subdivisions; nullptr (see error) when none can be made.
+    // A renderer drawing balls as impostors (sphereSubdivisions 0) or as icosphere meshes of the given
+    // subdivisions; nullptr (see error) when none can be made.
     Renderer* RendererFor(int sphereSubdivisions) {
         if (!window) return nullptr;
         auto& renderer = renderers[sphereSubdivisions];
         if (!renderer) {
             RendererSettings settings;
-            settings.sphereSubdivisions = sphereSubdivisions;
+            settings.sphereImpostors = sphereSubdivisions == 0;
+            if (sphereSubdivisions > 0) settings.sphereSubdivisions = sphereSubdivisions;
             renderer = Renderer::Create(*window, error, settings);
         }
         return renderer.get();
@@ -76,7 +85,8 @@ Fixture& Shared() {
     return fixture;
 }
 
-// The renderer for the benchmark's argument (sphere subdivisions), or none with the benchmark skipped.
+// The renderer for the benchmark's argument (0: impostors, else mesh subdivisions), or none with the
+// benchmark skipped.
 Renderer* RendererOrSkip(Fixture& f, benchmark::State& state) {
     Renderer* renderer = f.RendererFor(static_cast<int>(state.range(0)));
     if (!renderer) state.SkipWithError(("no window: " + f.error).c_str());
@@ -84,7 +94,7 @@ Renderer* RendererOrSkip(Fixture& f, benchmark::State& state) {
 }
 
 // The main thread's time to gather the scene and submit one frame (the GL may still be drawing). The
-// argument is the sphere mesh's subdivisions (2 is the default).
+// argument is how balls are drawn: 0 as impostors (no mesh), else as meshes of that many subdivisions.
 void BM_RenderSubmission(benchmark::State& state) {
     Fixture& f = Shared();
     Renderer* renderer = RendererOrSkip(f, state);
@@ -97,7 +107,12 @@ void BM_RenderSubmission(benchmark::State& state) {
     }
     state.counters["drawCalls"] = renderer->lastFrameStats().drawCalls;
 }
-BENCHMARK(BM_RenderSubmission)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSubmission)
+    ->ArgName("meshSubdivisions")
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole frame until the GL has finished it (on llvmpipe this is software rasterisation).
 void BM_RenderFrameFinished(benchmark::State& state) {
@@ -109,6 +124,30 @@ void BM_RenderFrameFinished(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_RenderFrameFinished)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameFinished)
+    ->ArgName("meshSubdivisions")
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same frame with the balls hidden: the floor under the balls' share (walls, clear, resolve, copy).
+void BM_RenderFrameWithoutBalls(benchmark::State& state) {
+    Fixture& f = Shared();
+    Renderer* renderer = RendererOrSkip(f, state);
+    if (!renderer) return;
+    auto showBalls = [&](bool shown) {
+        for (const auto& object : f.scene.objects())
+            if (object->name() == "Ball") object->GetComponent<MeshRenderer>()->visible = shown;
+    };
+    showBalls(false);
+    for (auto _ : state) {
+        renderer->Render(f.scene);
+        glFinish();
+    }
+    showBalls(true);
+}
+BENCHMARK(BM_RenderFrameWithoutBalls)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <unordered_map>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -57,28 +58,98 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(
+// The lighting shared by meshes and sphere impostors: Blinn-Phong under one directional light, with a
+// sky-and-ground ambient.
+constexpr const char* kLighting = R"(
 precision highp float;
-in vec3 vWorldPosition;
-in vec3 vNormal;
-in vec3 vColor;
 uniform vec3 uToLight;       // unit vector from the surface toward the light
 uniform vec3 uLightColor;    // colour times intensity
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uSpecular;
 uniform float uShininess;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    vec3 n = normalize(vNormal);
+vec3 Shade(vec3 n, vec3 worldPosition, vec3 albedo) {
     float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 toEye = normalize(uCameraPosition - worldPosition);
     vec3 halfway = normalize(uToLight + toEye);
     float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), uShininess) : 0.0;
-    // Sky-and-ground ambient: a little more from above, so unlit sides still show their shape.
+    // A little more ambient from above, so unlit sides still show their shape.
     vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-    vec3 color = vColor * (ambient + uLightColor * diffuse) + uLightColor * (uSpecular * highlight);
-    fragColor = vec4(color, 1.0);
+    return albedo * (ambient + uLightColor * diffuse) + uLightColor * (uSpecular * highlight);
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(Shade(normalize(vNormal), vWorldPosition, vColor), 1.0);
+}
+)";
+
+// A sphere drawn as one camera-facing quad: the vertex shader spans the quad over the sphere's outline
+// (the cone of rays from the eye that touch it), the fragment shader casts the pixel's ray at the sphere
+// and shades and depth-tests the point it hits, so the outline is exactly round and the cost does not
+// depend on any tessellation. The outline's anti-aliasing is the coverage of the pixel's footprint,
+// handed to the multisampled target as alpha-to-coverage.
+constexpr const char* kImpostorVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aCorner;   // (-1, -1) to (1, 1)
+layout(location = 1) in vec4 aSphere;   // world centre, radius
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform float uPixelSpread;             // world size of a pixel at unit distance from the eye
+out vec3 vRay;                          // eye to this point of the quad, world units
+flat out vec4 vSphere;                  // centre relative to the eye, radius
+flat out vec3 vColor;
+void main() {
+    vec3 centre = aSphere.xyz - uCameraPosition;
+    float radius = aSphere.w;
+    float eyeDistance = length(centre);
+    vec3 forward = centre / max(eyeDistance, 1e-6);
+    vec3 helper = abs(forward.y) < 0.9 ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0);
+    vec3 side = normalize(cross(helper, forward));
+    vec3 up = cross(forward, side);
+    // The cone of rays touching the sphere meets the plane through its centre in a circle of radius
+    // r * d / sqrt(d^2 - r^2); two pixels more leave room for the soft edge.
+    float outline = radius * eyeDistance /
+                    sqrt(max(eyeDistance * eyeDistance - radius * radius, 1e-6 * radius * radius));
+    float reach = outline + 2.0 * uPixelSpread * eyeDistance;
+    vRay = centre + (side * aCorner.x + up * aCorner.y) * reach;
+    vSphere = vec4(centre, radius);
+    vColor = aColor.rgb;
+    gl_Position = uViewProjection * vec4(vRay + uCameraPosition, 1.0);
+}
+)";
+
+constexpr const char* kImpostorFragment = R"(
+in vec3 vRay;
+flat in vec4 vSphere;
+flat in vec3 vColor;
+uniform mat4 uViewProjection;
+uniform float uMinCoverage;   // fragments covering less of their pixel are dropped
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 centre = vSphere.xyz;
+    float radius = vSphere.w;
+    vec3 direction = normalize(vRay);
+    float along = dot(centre, direction);
+    // The centre's offset from the ray, taken as a vector so that no large squares cancel.
+    float miss = length(centre - direction * along);
+    // The soft edge is one pixel wide: coverage runs from 0 to 1 across the outline.
+    float edgeWidth = max(fwidth(miss), 1e-6 * radius);
+    float coverage = clamp((radius - miss) / edgeWidth + 0.5, 0.0, 1.0);
+    if (coverage < uMinCoverage) discard;
+    float inside = sqrt(max(radius * radius - miss * miss, 0.0));
+    vec3 hit = direction * (along - inside);   // relative to the eye
+    vec3 normal = normalize(hit - centre);
+    vec3 world = hit + uCameraPosition;
+    vec4 clip = uViewProjection * vec4(world, 1.0);
+    gl_FragDepth = clamp(0.5 * clip.z / clip.w + 0.5, 0.0, 1.0);
+    fragColor = vec4(Shade(normal, world, vColor), coverage);
 }
 )";
 
@@ -113,16 +184,24 @@ struct Instance {
     glm::vec4 color;
 };
 
+struct SphereInstance {
+    glm::vec4 sphere;  // world centre, radius
+    glm::vec4 color;
+};
+
 struct QuadVertex {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
 };
 
-GLuint CompileShader(GLenum type, const char* versionLine, const char* body, std::string& error) {
+// Compiles the version line followed by the parts, in order.
+GLuint CompileShader(GLenum type, const char* versionLine, std::initializer_list<const char*> parts,
+                     std::string& error) {
     const GLuint shader = glCreateShader(type);
-    const char* sources[] = {versionLine, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    std::vector<const char*> sources = {versionLine};
+    sources.insert(sources.end(), parts.begin(), parts.end());
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -136,7 +215,8 @@ GLuint CompileShader(GLenum type, const char* versionLine, const char* body, std
     return shader;
 }
 
-GLuint LinkProgram(const char* versionLine, const char* vertex, const char* fragment, std::string& error) {
+GLuint LinkProgram(const char* versionLine, std::initializer_list<const char*> vertex,
+                   std::initializer_list<const char*> fragment, std::string& error) {
     const GLuint vs = CompileShader(GL_VERTEX_SHADER, versionLine, vertex, error);
     if (!vs) return 0;
     const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, versionLine, fragment, error);
@@ -173,6 +253,16 @@ glm::vec4 Premultiplied(const Color& c) {
     return {c.r * c.a, c.g * c.a, c.b * c.a, c.a};
 }
 
+// The radius of the sphere of diameter 1 under `model` when it stays round (equal scale on every axis,
+// any rotation and translation); 0 when it is stretched into an ellipsoid.
+float RoundSphereRadius(const glm::mat4& model) {
+    const float x = glm::length(glm::vec3(model[0])), y = glm::length(glm::vec3(model[1])),
+                z = glm::length(glm::vec3(model[2]));
+    const float largest = std::max({x, y, z}), smallest = std::min({x, y, z});
+    if (smallest <= 0 || largest - smallest > 1e-3f * largest) return 0;
+    return 0.5f * (x + y + z) / 3.0f;
+}
+
 }  // namespace
 
 // Every GL object the renderer owns.
@@ -188,13 +278,17 @@ struct Renderer::Gl {
         int64_t lastUsedFrame = 0;
     };
 
-    GLuint meshProgram = 0, quadProgram = 0;
-    struct {
+    struct LitUniforms {
         GLint viewProjection, toLight, lightColor, ambient, cameraPosition, specular, shininess;
-    } meshUniforms{};
+    };
+    GLuint meshProgram = 0, impostorProgram = 0, quadProgram = 0;
+    LitUniforms meshUniforms{}, impostorUniforms{};
+    GLint impostorPixelSpread = -1, impostorMinCoverage = -1;
     GLint quadViewportSize = -1, quadTexture = -1;
 
     MeshBuffers box, sphere;
+    GLuint impostorVao = 0, impostorCorners = 0, impostorInstanceBuffer = 0;
+    size_t impostorCapacity = 0;  // in instances
     GLuint quadVao = 0, quadBuffer = 0;
     size_t quadCapacity = 0;  // in vertices
     GLuint whiteTexture = 0;
@@ -209,6 +303,7 @@ struct Renderer::Gl {
 
     // Per-frame scratch, kept to avoid allocations.
     std::vector<Instance> boxInstances, sphereInstances;
+    std::vector<SphereInstance> impostorInstances;
     std::vector<QuadVertex> quadVertices;
     std::vector<uint8_t> premultiplied;
 
@@ -218,12 +313,16 @@ struct Renderer::Gl {
             GLuint buffers[] = {m->vertices, m->indices, m->instances};
             glDeleteBuffers(3, buffers);
         }
+        glDeleteVertexArrays(1, &impostorVao);
+        GLuint impostorBuffers[] = {impostorCorners, impostorInstanceBuffer};
+        glDeleteBuffers(2, impostorBuffers);
         glDeleteVertexArrays(1, &quadVao);
         glDeleteBuffers(1, &quadBuffer);
         glDeleteTextures(1, &whiteTexture);
         for (auto& [image, texture] : images) glDeleteTextures(1, &texture.texture);
         DeleteTargets();
         glDeleteProgram(meshProgram);
+        glDeleteProgram(impostorProgram);
         glDeleteProgram(quadProgram);
     }
 
@@ -317,6 +416,45 @@ struct Renderer::Gl {
         return 1;
     }
 
+    void MakeImpostorQuad() {
+        glGenVertexArrays(1, &impostorVao);
+        glGenBuffers(1, &impostorCorners);
+        glGenBuffers(1, &impostorInstanceBuffer);
+        glBindVertexArray(impostorVao);
+        const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};  // a triangle strip
+        glBindBuffer(GL_ARRAY_BUFFER, impostorCorners);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, impostorInstanceBuffer);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(SphereInstance),
+                              Offset(offsetof(SphereInstance, sphere)));
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(SphereInstance),
+                              Offset(offsetof(SphereInstance, color)));
+        glVertexAttribDivisor(2, 1);
+        glBindVertexArray(0);
+    }
+
+    // Uploads the sphere impostors and draws them in one call; returns the number of draw calls made.
+    int DrawImpostors() {
+        if (impostorInstances.empty()) return 0;
+        glBindBuffer(GL_ARRAY_BUFFER, impostorInstanceBuffer);
+        if (impostorInstances.size() > impostorCapacity) {
+            impostorCapacity = std::max(impostorInstances.size(), impostorCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(impostorCapacity * sizeof(SphereInstance)),
+                         nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(impostorInstances.size() * sizeof(SphereInstance)),
+                        impostorInstances.data());
+        glBindVertexArray(impostorVao);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(impostorInstances.size()));
+        return 1;
+    }
+
     // The texture showing `image`, uploaded again when its version changed; 0 when it has no pixels.
     GLuint TextureFor(const UiImage& image) {
         if (image.width <= 0 || image.height <= 0) return 0;
@@ -405,23 +543,29 @@ std::unique_ptr<Renderer> Renderer::Create(Window& window, std::string& error,
     std::unique_ptr<Renderer> renderer(new Renderer(window, settings));
     Gl& gl = *renderer->_gl;
     const char* version = window.isGles() ? kEsVersion : kCoreVersion;
-    gl.meshProgram = LinkProgram(version, kMeshVertex, kMeshFragment, error);
+    gl.meshProgram = LinkProgram(version, {kMeshVertex}, {kLighting, kMeshFragment}, error);
     if (!gl.meshProgram) return nullptr;
-    gl.quadProgram = LinkProgram(version, kQuadVertex, kQuadFragment, error);
+    gl.impostorProgram = LinkProgram(version, {kImpostorVertex}, {kLighting, kImpostorFragment}, error);
+    if (!gl.impostorProgram) return nullptr;
+    gl.quadProgram = LinkProgram(version, {kQuadVertex}, {kQuadFragment}, error);
     if (!gl.quadProgram) return nullptr;
-    auto& u = gl.meshUniforms;
-    u.viewProjection = glGetUniformLocation(gl.meshProgram, "uViewProjection");
-    u.toLight = glGetUniformLocation(gl.meshProgram, "uToLight");
-    u.lightColor = glGetUniformLocation(gl.meshProgram, "uLightColor");
-    u.ambient = glGetUniformLocation(gl.meshProgram, "uAmbient");
-    u.cameraPosition = glGetUniformLocation(gl.meshProgram, "uCameraPosition");
-    u.specular = glGetUniformLocation(gl.meshProgram, "uSpecular");
-    u.shininess = glGetUniformLocation(gl.meshProgram, "uShininess");
+    auto litUniforms = [](GLuint program) {
+        return Gl::LitUniforms{
+            glGetUniformLocation(program, "uViewProjection"), glGetUniformLocation(program, "uToLight"),
+            glGetUniformLocation(program, "uLightColor"),     glGetUniformLocation(program, "uAmbient"),
+            glGetUniformLocation(program, "uCameraPosition"), glGetUniformLocation(program, "uSpecular"),
+            glGetUniformLocation(program, "uShininess")};
+    };
+    gl.meshUniforms = litUniforms(gl.meshProgram);
+    gl.impostorUniforms = litUniforms(gl.impostorProgram);
+    gl.impostorPixelSpread = glGetUniformLocation(gl.impostorProgram, "uPixelSpread");
+    gl.impostorMinCoverage = glGetUniformLocation(gl.impostorProgram, "uMinCoverage");
     gl.quadViewportSize = glGetUniformLocation(gl.quadProgram, "uViewportSize");
     gl.quadTexture = glGetUniformLocation(gl.quadProgram, "uTexture");
 
     gl.MakeMesh(gl.box, MakeBoxMesh());
     gl.MakeMesh(gl.sphere, MakeSphereMesh(std::clamp(settings.sphereSubdivisions, 0, 5)));
+    gl.MakeImpostorQuad();
 
     glGenVertexArrays(1, &gl.quadVao);
     glGenBuffers(1, &gl.quadBuffer);
@@ -476,6 +620,7 @@ void Renderer::Render(const Scene& scene, const UiDrawList* ui) {
     const DirectionalLight* light = nullptr;
     gl.boxInstances.clear();
     gl.sphereInstances.clear();
+    gl.impostorInstances.clear();
     gl.quadVertices.clear();
     std::vector<std::pair<size_t, GLuint>> spriteBatches;  // (first vertex, texture)
     for (const auto& object : scene.objects()) {
@@ -483,8 +628,16 @@ void Renderer::Render(const Scene& scene, const UiDrawList* ui) {
         for (const auto& component : object->components()) {
             if (const auto* mesh = dynamic_cast<const MeshRenderer*>(component.get())) {
                 if (!mesh->visible) continue;
-                auto& list = mesh->mesh == MeshKind::kSphere ? gl.sphereInstances : gl.boxInstances;
-                list.push_back({object->transform().localToWorld(), mesh->color.ToVec4()});
+                const glm::mat4 model = object->transform().localToWorld();
+                if (mesh->mesh == MeshKind::kBox) {
+                    gl.boxInstances.push_back({model, mesh->color.ToVec4()});
+                } else if (const float radius = _settings.sphereImpostors ? RoundSphereRadius(model) : 0;
+                           radius > 0) {
+                    gl.impostorInstances.push_back(
+                        {glm::vec4(glm::vec3(model[3]), radius), mesh->color.ToVec4()});
+                } else {
+                    gl.sphereInstances.push_back({model, mesh->color.ToVec4()});
+                }
             } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
                 if (!sprite->sprite) continue;
                 const GLuint texture = gl.TextureFor(*sprite->sprite);
@@ -511,7 +664,8 @@ void Renderer::Render(const Scene& scene, const UiDrawList* ui) {
         }
     }
     _stats.boxes = static_cast<int>(gl.boxInstances.size());
-    _stats.spheres = static_cast<int>(gl.sphereInstances.size());
+    _stats.sphereImpostors = static_cast<int>(gl.impostorInstances.size());
+    _stats.spheres = static_cast<int>(gl.sphereInstances.size()) + _stats.sphereImpostors;
     _stats.sprites = static_cast<int>(spriteBatches.size());
     std::vector<std::pair<size_t, GLuint>> uiBatches;
     if (ui) {
@@ -549,7 +703,7 @@ void Renderer::Render(const Scene& scene, const UiDrawList* ui) {
         ++_stats.drawCalls;
     }
 
-    // Meshes.
+    // Meshes, then sphere impostors.
     if (camera) {
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
@@ -559,12 +713,9 @@ void Renderer::Render(const Scene& scene, const UiDrawList* ui) {
         // Outward faces wind counter-clockwise in the right-handed maths of the meshes; the view flips
         // handedness (x right, y up, z into the screen), so on screen they wind clockwise.
         glFrontFace(GL_CW);
-        glUseProgram(gl.meshProgram);
-        const auto& u = gl.meshUniforms;
-        const glm::mat4 viewProjection = camera->ViewProjection(viewport.x / viewport.y);
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        const glm::mat4 projection = camera->ProjectionMatrix(viewport.x / viewport.y);
+        const glm::mat4 viewProjection = projection * camera->ViewMatrix();
         const glm::vec3 eye = camera->transform().position();
-        glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
         glm::vec3 toLight = -glm::normalize(Euler(50, -30, 0) * glm::vec3(0, 0, 1));
         glm::vec3 lightColor(1.0f), ambient = Rgb(DirectionalLight().ambientColor);
         if (light) {
@@ -572,15 +723,42 @@ void Renderer::Render(const Scene& scene, const UiDrawList* ui) {
             lightColor = Rgb(light->color) * light->intensity;
             ambient = Rgb(light->ambientColor);
         }
-        glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
-        glUniform1f(u.specular, _settings.boxSpecular);
-        glUniform1f(u.shininess, _settings.boxShininess);
-        _stats.drawCalls += gl.DrawInstanced(gl.box, gl.boxInstances);
-        glUniform1f(u.specular, _settings.sphereSpecular);
-        glUniform1f(u.shininess, _settings.sphereShininess);
-        _stats.drawCalls += gl.DrawInstanced(gl.sphere, gl.sphereInstances);
+        auto setLighting = [&](const Gl::LitUniforms& u) {
+            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3f(u.cameraPosition, eye.x, eye.y, eye.z);
+            glUniform3fv(u.toLight, 1, glm::value_ptr(toLight));
+            glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+            glUniform3fv(u.ambient, 1, glm::value_ptr(ambient));
+        };
+        const auto& u = gl.meshUniforms;
+        if (!gl.boxInstances.empty() || !gl.sphereInstances.empty()) {
+            glUseProgram(gl.meshProgram);
+            setLighting(u);
+            glUniform1f(u.specular, _settings.boxSpecular);
+            glUniform1f(u.shininess, _settings.boxShininess);
+            _stats.drawCalls += gl.DrawInstanced(gl.box, gl.boxInstances);
+            glUniform1f(u.specular, _settings.sphereSpecular);
+            glUniform1f(u.shininess, _settings.sphereShininess);
+            _stats.drawCalls += gl.DrawInstanced(gl.sphere, gl.sphereInstances);
+        }
+        if (!gl.impostorInstances.empty()) {
+            glUseProgram(gl.impostorProgram);
+            const auto& iu = gl.impostorUniforms;
+            setLighting(iu);
+            glUniform1f(iu.specular, _settings.sphereSpecular);
+            glUniform1f(iu.shininess, _settings.sphereShininess);
+            // Camera-space y spans 2 / projection[1][1] per unit of depth over the viewport's height.
+            glUniform1f(gl.impostorPixelSpread, 2.0f / (projection[1][1] * viewport.y));
+            // Without samples there is no partial coverage: the outline is where the pixel is half inside.
+            glUniform1f(gl.impostorMinCoverage, gl.samples > 0 ? 1e-3f : 0.5f);
+            glDisable(GL_CULL_FACE);
+            // The soft outline goes to the samples; the target's alpha stays opaque.
+            glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+            _stats.drawCalls += gl.DrawImpostors();
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+        }
         glBindVertexArray(0);
         glDisable(GL_CULL_FACE);
         glDisable(GL_DEPTH_TEST);

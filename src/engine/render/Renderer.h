@@ -13,8 +13,12 @@ class Scene;
 class Window;
 
 struct RendererSettings {
-    int msaaSamples = 4;           // colour samples per pixel (clamped to what the GL offers)
-    int sphereSubdivisions = 3;    // icosphere splits: 3 gives 1280 triangles, smooth at phone sizes
+    int msaaSamples = 4;  // colour samples per pixel (clamped to what the GL offers)
+    // Round spheres (equal scale on every axis) are drawn as impostors: one camera-facing quad each,
+    // shaded per pixel as an exact sphere, so their cost follows their size on screen, not a mesh's
+    // detail. Off, every sphere is drawn as the icosphere below.
+    bool sphereImpostors = true;
+    int sphereSubdivisions = 3;    // icosphere splits for stretched spheres: 3 gives 1280 triangles
     float sphereSpecular = 0.55f;  // highlight strength, in units of the light's colour
     float sphereShininess = 48;    // Blinn-Phong exponent: larger is a smaller, sharper highlight
     float boxSpecular = 0.18f;
@@ -34,7 +38,8 @@ struct FrameImage {
 //   1. the clear colour of the scene's camera (Camera::FindMain; black without a camera),
 //   2. every shown SpriteRenderer (the background picture), full screen,
 //   3. every shown, visible MeshRenderer, lit by the first shown DirectionalLight and seen through the
-//      camera; instanced, so one draw call per mesh kind whatever the object count,
+//      camera; instanced, so one draw call per mesh kind whatever the object count (round spheres and
+//      stretched ones are two kinds: see RendererSettings::sphereImpostors),
 //   4. the UI draw list, in order, over everything.
 // Everything is drawn into a multisampled frame buffer, resolved into a single-sampled one (kept until
 // the next Render, so ReadFrame works at any time) and copied to the window's back buffer; the caller
@@ -58,7 +63,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int boxes = 0, spheres = 0, sprites = 0, uiQuads = 0;
-        int imageTextures = 0;  // image textures alive after the frame
+        int sphereImpostors = 0;  // of the spheres, those drawn as impostors
+        int imageTextures = 0;    // image textures alive after the frame
     };
     const Stats& lastFrameStats() const { return _stats; }
 

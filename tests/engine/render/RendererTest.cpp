@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -139,7 +141,8 @@ TEST_F(RendererTest, SphereIsBrighterOnTheSideFacingTheLight) {
 
 TEST_F(RendererTest, OneDrawCallPerMeshKindWhateverTheCount) {
     for (int i = 0; i < 60; ++i) {
-        AddMesh(MeshKind::kSphere, {i * 0.1f - 3, 1, 0}, glm::vec3(0.3f), Color::White());
+        AddMesh(MeshKind::kSphere, {i * 0.1f - 3, 1, 0}, glm::vec3(0.3f), Color::White(),
+                Euler(i * 7.0f, i * 11.0f, 0));  // turned balls stay round
         AddMesh(MeshKind::kBox, {i * 0.1f - 3, -1, 0}, glm::vec3(0.3f), Color::White());
     }
     AddMesh(MeshKind::kBox, {0, 0, 0}, glm::vec3(1), Color::White()).visible = false;
@@ -149,7 +152,102 @@ TEST_F(RendererTest, OneDrawCallPerMeshKindWhateverTheCount) {
     Draw();
     EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2);
     EXPECT_EQ(renderer->lastFrameStats().spheres, 60);
+    EXPECT_EQ(renderer->lastFrameStats().sphereImpostors, 60);
     EXPECT_EQ(renderer->lastFrameStats().boxes, 60);
+    // Stretched spheres (the plate behind the maze) cannot be impostors: they are the mesh's kind.
+    AddMesh(MeshKind::kSphere, {0, -3, 0}, {2, 2, 0.2f}, Color::White());
+    AddMesh(MeshKind::kSphere, {1, -3, 0}, {2, 2, 0.2f}, Color::White());
+    Draw();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
+    EXPECT_EQ(renderer->lastFrameStats().spheres, 62);
+    EXPECT_EQ(renderer->lastFrameStats().sphereImpostors, 60);
+}
+
+// Impostors stand in for the sphere mesh: the same outline, shading and depth against other meshes, with
+// and without multisampling. Each case is drawn by an impostor renderer and by a mesh renderer of fine
+// detail, and the frames must agree.
+TEST_F(RendererTest, SphereImpostorsLookLikeTheSphereMesh) {
+    struct Case {
+        const char* name;
+        glm::vec3 centre;
+        float diameter;
+        bool sunkIntoWall;  // a wall's face cuts the sphere a quarter of its diameter before its centre
+        int msaaSamples;
+    };
+    const Case cases[] = {
+        {"centred", {0, 0, 0}, 4, false, 4},
+        {"off-axis and near, where perspective widens the outline", {0.15f, 0.6f, -7.5f}, 1, false, 4},
+        {"small, as balls are on a phone", {-1, -2, 2}, 0.5f, false, 4},
+        {"half sunk into a wall", {0, 0, 0}, 4, true, 4},
+        {"without multisampling", {1, 1, 0}, 3, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local{"Impostor", time, services};
+        GameObject& cameraObject = local.CreateObject("Camera");
+        cameraObject.transform().SetPosition({0, 0, -10});
+        Camera& view = cameraObject.AddComponent<Camera>();
+        view.backgroundColor = Color::Black();
+        GameObject& lightObject = local.CreateObject("Light");
+        lightObject.transform().SetRotation(Euler(30, 60, 0));
+        lightObject.AddComponent<DirectionalLight>();
+        GameObject& ball = local.CreateObject("Ball");
+        ball.transform().SetPosition(c.centre);
+        ball.transform().SetLocalScale(glm::vec3(c.diameter));
+        ball.AddComponent<MeshRenderer>(MeshKind::kSphere, Color{1, 0.1f, 0.1f});
+        if (c.sunkIntoWall) {
+            GameObject& wall = local.CreateObject("Wall");
+            wall.transform().SetPosition(c.centre + glm::vec3(0, 0, 50 - c.diameter / 4));
+            wall.transform().SetLocalScale({100, 100, 100});
+            wall.AddComponent<MeshRenderer>(MeshKind::kBox, Color{0, 0.2f, 1});
+        }
+        FrameImage frames[2];
+        for (int impostors = 0; impostors < 2; ++impostors) {
+            RendererSettings settings;
+            settings.sphereImpostors = impostors == 1;
+            settings.sphereSubdivisions = 5;
+            settings.msaaSamples = c.msaaSamples;
+            std::string createError;
+            const auto drawer = Renderer::Create(*window, createError, settings);
+            ASSERT_TRUE(drawer) << createError;
+            drawer->Render(local);
+            EXPECT_EQ(drawer->lastFrameStats().sphereImpostors, impostors);
+            frames[impostors] = drawer->ReadFrame();
+        }
+        int meshBall = 0, impostorBall = 0, mismatched = 0;
+        double colourError = 0;
+        glm::ivec4 meshBounds(1 << 20, 1 << 20, -1, -1), impostorBounds = meshBounds;  // min x, y; max x, y
+        auto grow = [](glm::ivec4& b, int x, int y) {
+            b = {std::min(b.x, x), std::min(b.y, y), std::max(b.z, x), std::max(b.w, y)};
+        };
+        for (int y = 0; y < frames[0].height; ++y)
+            for (int x = 0; x < frames[0].width; ++x) {
+                const uint8_t *mesh = frames[0].At(x, y), *impostor = frames[1].At(x, y);
+                const bool inMesh = mesh[0] > mesh[2] + 20, inImpostor = impostor[0] > impostor[2] + 20;
+                if (inMesh) grow(meshBounds, x, y);
+                if (inImpostor) grow(impostorBounds, x, y);
+                meshBall += inMesh;
+                impostorBall += inImpostor;
+                mismatched += inMesh != inImpostor;
+                if (inMesh && inImpostor)
+                    for (int k = 0; k < 3; ++k) colourError += std::abs(mesh[k] - impostor[k]);
+            }
+        ASSERT_GT(meshBall, 20);
+        if (c.sunkIntoWall) {
+            // The cap in front of the wall has sqrt(1 - 0.5^2) of the radius: 3/4 of the outline's area.
+            const glm::vec2 size(frames[0].width, frames[0].height);
+            const float radiusPixels = view.WorldToScreenPoint({c.diameter / 2, 0, -c.diameter / 4}, size).x -
+                                       view.WorldToScreenPoint({0, 0, -c.diameter / 4}, size).x;
+            EXPECT_NEAR(impostorBall, 0.75f * 3.14159f * radiusPixels * radiusPixels, 0.1f * impostorBall);
+        }
+        // Pixels on the outline may differ where the mesh's facets cut inside the true circle: at most
+        // half of the outline's length.
+        const float outlinePixels = std::sqrt(3.14159f * static_cast<float>(meshBall)) + 4;
+        EXPECT_LT(mismatched, outlinePixels) << meshBall << " mesh pixels, " << impostorBall << " impostor";
+        // The outline reaches as far as the mesh's: the quad is not too small anywhere.
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(impostorBounds[k], meshBounds[k], 1) << "bound " << k;
+        EXPECT_LT(colourError / (3.0 * std::min(meshBall, impostorBall)), 6) << "mean error per channel";
+    }
 }
 
 TEST_F(RendererTest, UiQuadsDrawOverTheSceneAtBottomLeftPixels) {
