@@ -147,12 +147,26 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
     }
 }
 
+namespace {
+glm::vec2 DownAt(float spinDegrees) {
+    const float spin = spinDegrees * engine::kDeg2Rad;
+    return {-std::sin(spin), -std::cos(spin)};  // world down in the maze's frame
+}
+}  // namespace
+
+int RouteMap::Follow(int from, float spinDegrees, const std::vector<int8_t>& steps) const {
+    int at = Drop(from, DownAt(spinDegrees));
+    for (const int8_t step : steps) {
+        if (at < 0) break;
+        spinDegrees += static_cast<float>(step) * kTurnStep;
+        at = Drop(at, DownAt(spinDegrees));
+    }
+    return at;
+}
+
 std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates) const {
     constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);
-    auto down = [](int angle) {
-        const float spin = static_cast<float>(angle) * kTurnStep * engine::kDeg2Rad;
-        return glm::vec2(-std::sin(spin), -std::cos(spin));  // world down in the maze's frame
-    };
+    auto down = [](int angle) { return DownAt(static_cast<float>(angle) * kTurnStep); };
     const size_t states = _distance.size() * kAngles;
     if (_cameFrom.size() != states) {
         _cameFrom.assign(states, 0);
@@ -167,13 +181,25 @@ std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees,
     if (angle0 < 0) angle0 += kAngles;
     const int start = Drop(from, down(angle0));
     if (start < 0) return std::vector<int8_t>{};
-    auto id = [&](int cell, int angle) { return static_cast<size_t>(cell) * kAngles + static_cast<size_t>(angle); };
+    auto id = [&](int cell, int angle) { return static_cast<int>(static_cast<size_t>(cell) * kAngles + static_cast<size_t>(angle)); };
+    auto distanceOf = [&](int state) { return _distance[static_cast<size_t>(state / kAngles)]; };
+    // The turn steps from the start to `state`, read back through the search's links.
+    auto stepsTo = [&](int state) {
+        std::vector<int8_t> way;
+        for (int s = state; _cameFrom[static_cast<size_t>(s)] >= 0; s = _cameFrom[static_cast<size_t>(s)]) {
+            const int before = _cameFrom[static_cast<size_t>(s)] % kAngles;
+            way.push_back(static_cast<int8_t>((s % kAngles - before + kAngles) % kAngles == 1 ? 1 : -1));
+        }
+        std::reverse(way.begin(), way.end());
+        return way;
+    };
 
     // Breadth first: every state is one turn step from its parent, so the first way found is one
     // of the fewest steps.
-    std::vector<int> open{static_cast<int>(id(start, angle0))};
-    _searchOf[id(start, angle0)] = _search;
-    _cameFrom[id(start, angle0)] = -1;
+    std::vector<int> open{id(start, angle0)};
+    _searchOf[static_cast<size_t>(open[0])] = _search;
+    _cameFrom[static_cast<size_t>(open[0])] = -1;
+    int nearest = open[0];  // the state nearest the outside so far
     for (size_t head = 0; head < open.size() && static_cast<int>(open.size()) < maxStates; ++head) {
         const int state = open[head];
         const int cell = state / kAngles, angle = state % kAngles;
@@ -182,21 +208,21 @@ std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees,
             const int next = (angle + step + kAngles) % kAngles;
             const int rest = Drop(cell, down(next));
             if (rest < 0) {
-                std::vector<int8_t> way{static_cast<int8_t>(step)};
-                for (int s = state; _cameFrom[static_cast<size_t>(s)] >= 0; s = _cameFrom[static_cast<size_t>(s)]) {
-                    const int before = _cameFrom[static_cast<size_t>(s)] % kAngles;
-                    way.push_back(static_cast<int8_t>((s % kAngles - before + kAngles) % kAngles == 1 ? 1 : -1));
-                }
-                std::reverse(way.begin(), way.end());
+                std::vector<int8_t> way = stepsTo(state);
+                way.push_back(static_cast<int8_t>(step));
                 return way;
             }
-            const size_t n = id(rest, next);
-            if (_searchOf[n] == _search) continue;
-            _searchOf[n] = _search;
-            _cameFrom[n] = state;
-            open.push_back(static_cast<int>(n));
+            const int n = id(rest, next);
+            if (_searchOf[static_cast<size_t>(n)] == _search) continue;
+            _searchOf[static_cast<size_t>(n)] = _search;
+            _cameFrom[static_cast<size_t>(n)] = state;
+            open.push_back(n);
+            if (distanceOf(n) < distanceOf(nearest)) nearest = n;
         }
     }
+    // No way out that the model knows: the way to the resting place nearest the outside, when it is
+    // nearer than the start by more than a cell's width or two (real balls often get further).
+    if (distanceOf(nearest) + 2 * kStraight < distanceOf(open[0])) return stepsTo(nearest);
     return std::nullopt;
 }
 

@@ -33,15 +33,20 @@ public:
     // The shortest way out for a ball resting at `from` while the maze stands at `spinDegrees`: the
     // turns, in steps of kTurnStep degrees (+1 counter-clockwise, -1 clockwise), after each of which
     // the ball drops to rest (see Drop) until it drops out of the maze. A search over (resting cell,
-    // maze angle), so it finds ways that need the maze turned back and forth. Nothing when no way is
-    // found within maxStates states.
+    // maze angle), so it finds ways that need the maze turned back and forth. When no way out is
+    // found within maxStates states, the way to the resting place nearest the outside, or nothing
+    // when none is nearer than where the ball rests now.
     static constexpr float kTurnStep = 10.0f;  // degrees
     // firstStep (+1 or -1) keeps the ways that begin by turning that way.
     std::optional<std::vector<int8_t>> WayOut(int from, float spinDegrees, int firstStep = 0,
-                                              int maxStates = 200000) const;
+                                              int maxStates = 2000000) const;
+    // Where a ball resting at `from` with the maze at `spinDegrees` rests after these turn steps
+    // (each kTurnStep degrees, dropping to rest after every one); -1 once it dropped out.
+    int Follow(int from, float spinDegrees, const std::vector<int8_t>& steps) const;
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
+    glm::vec2 CentreOf(int cell) const;
     // Route distance of a cell, units (0 outside).
     float CellDistance(int cell) const {
         return static_cast<float>(_distance[static_cast<size_t>(cell)]) * kCell / kStraight;
@@ -56,7 +61,6 @@ private:
     int Index(int x, int y) const { return y * _width + x; }
     // The cell of p, or -1 off the grid.
     int CellOf(glm::vec2 p) const;
-    glm::vec2 CentreOf(int index) const;
 
     glm::vec2 _origin{0.0f};  // lower-left corner of the grid
     int _width = 0;

@@ -1,7 +1,5 @@
 #include "input/RouteMap.h"
 
-#include <cmath>
-
 #include <gtest/gtest.h>
 
 namespace spinfall {
@@ -48,21 +46,6 @@ TEST(RouteMapTest, BallsDropToRestOrOut) {
     EXPECT_GT(map.CellDistance(right), 0.0f);
 }
 
-// Replays a way of turns on the map: the cell the ball rests in after it, -1 once it dropped out.
-int Replay(const RouteMap& map, int cell, float spin, const std::vector<int8_t>& way) {
-    auto down = [](float degrees) {
-        const float a = degrees * 0.017453292f;
-        return glm::vec2(-std::sin(a), -std::cos(a));
-    };
-    int at = map.Drop(cell, down(spin));
-    for (const int8_t step : way) {
-        if (at < 0) break;
-        spin += static_cast<float>(step) * RouteMap::kTurnStep;
-        at = map.Drop(at, down(spin));
-    }
-    return at;
-}
-
 TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
     const RouteMap map(BoxWithGap(), 0.25f);
     struct Case {
@@ -83,11 +66,13 @@ TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
         const std::optional<std::vector<int8_t>> way = map.WayOut(cell, c.spin);
         ASSERT_TRUE(way);
         EXPECT_EQ(!way->empty(), c.anyTurn);
-        EXPECT_EQ(Replay(map, cell, c.spin, *way), -1) << "the way must bring the ball out";
+        EXPECT_EQ(map.Follow(cell, c.spin, *way), -1) << "the way must bring the ball out";
         // The way is among the shortest: a way that must start the other way round is no shorter.
         if (!way->empty()) {
             const auto other = map.WayOut(cell, c.spin, -way->front());
-            if (other) EXPECT_GE(other->size(), way->size());
+            if (other) {
+                EXPECT_GE(other->size(), way->size());
+            }
         }
     }
 }
