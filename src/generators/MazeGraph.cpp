@@ -1,6 +1,8 @@
 #include "generators/MazeGraph.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,66 +18,162 @@ int Threshold(const MazeGraph::PathRule& rule, int bound) {
     return static_cast<int>(static_cast<int64_t>(bound) * rule.thresholdNum / rule.thresholdDen);
 }
 
-// The adjacency matrix as neighbour lists in increasing order. The search gathers a vertex's candidates
-// from its few neighbours instead of scanning every vertex; they come out in the same order, so the
-// draws are the same.
-class Neighbours {
-public:
-    explicit Neighbours(const AdjacencyMatrix& mat) : _offsets(static_cast<size_t>(mat.Size()) + 1, 0) {
-        const int n = mat.Size();
-        for (int v = 0; v < n; ++v) {
-            for (int i = 0; i < n; ++i) {
-                if (mat(v, i) == 1) _list.push_back(i);
-            }
-            _offsets[static_cast<size_t>(v) + 1] = _list.size();
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;  // 1 in every byte
+
+// Per byte of a word, how many of its bits are set.
+uint64_t ByteCounts(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+}
+
+// Set bits of a word. Written out rather than std::popcount, which on x86-64 without the popcnt
+// extension is a library call.
+int CountBits(uint64_t x) {
+    return static_cast<int>((ByteCounts(x) * kEveryByte) >> 56);
+}
+
+// kSelectInByte[b][k]: where the k-th lowest set bit of the byte b stands.
+constexpr std::array<std::array<uint8_t, 8>, 256> kSelectInByte = [] {
+    std::array<std::array<uint8_t, 8>, 256> table{};
+    for (size_t b = 0; b < 256; ++b) {
+        size_t k = 0;
+        for (uint8_t bit = 0; bit < 8; ++bit) {
+            if ((b >> bit) & 1u) table[b][k++] = bit;
         }
     }
+    return table;
+}();
 
-    int VertexCount() const { return static_cast<int>(_offsets.size()) - 1; }
-    const int* begin(int v) const { return _list.data() + _offsets[static_cast<size_t>(v)]; }
-    const int* end(int v) const { return _list.data() + _offsets[static_cast<size_t>(v) + 1]; }
+// Where the k-th lowest set bit of x stands; x has more than k bits set. Without branches (k is a
+// random draw): the running totals of set bits per byte find the byte, a table the bit in it.
+int SelectBit(uint64_t x, int k) {
+    const uint64_t totals = ByteCounts(x) * kEveryByte;  // byte i: bits set in bytes 0 to i
+    // The high bit of byte i is set where its total exceeds k (totals are at most 64).
+    const uint64_t beyond =
+        ((totals | (kEveryByte << 7)) - static_cast<uint64_t>(k + 1) * kEveryByte) & (kEveryByte << 7);
+    const int shift = std::countr_zero(beyond) & ~7;  // 8 * the byte's index
+    const auto before = static_cast<int>(((totals << 8) >> shift) & 0xFFu);
+    return shift + kSelectInByte[(x >> shift) & 0xFFu][static_cast<size_t>(k - before)];
+}
 
-private:
-    std::vector<size_t> _offsets;
-    std::vector<int> _list;
-};
-
-// The randomised depth-first search behind dfs. `pool` holds the candidate lists of the active calls,
-// the deepest last, so that no call allocates its own; every call leaves it as it found it.
-void Search(int v, const Neighbours& neighbours, std::vector<bool>& used, std::vector<int>& foundVs,
-            std::vector<int>& pool) {
-    assert(v >= 0 && v < neighbours.VertexCount() && "dfs entered outside the board");
-    if (v == neighbours.VertexCount() - 1) {
-        foundVs.push_back(v);
-        return;
+// The randomised depth-first search behind dfs and FindPath. It makes the same draws, in the same
+// order, as the recursive search that dfs documents, but runs on an explicit stack over bit sets and
+// costs no calls but the draws and no allocations once built:
+// - Visited vertices and each vertex's neighbours (without the vertex itself: it is marked before it
+//   gathers, so its diagonal entry never yields a candidate) are bit sets over the vertices, so a
+//   vertex gathers its unvisited neighbours with a few word operations.
+// - The candidates a call has gathered are taken one by one with a draw in [0, remaining) that picks
+//   among the rest in increasing order. What is left is a set, so the k-th candidate is the k-th set
+//   bit, and taking it clears the bit.
+// - A taken candidate that has been visited meanwhile was entered by a deeper call that has finished.
+//   That call gathered every unvisited neighbour and took them all, and the outside (never marked)
+//   was not among them, or it would have found the path. Entering it again would gather nothing and
+//   draw nothing, so it is passed over without being entered.
+class PathSearch {
+public:
+    explicit PathSearch(const AdjacencyMatrix& mat)
+        : _n(mat.Size()), _words((_n + 63) / 64), _rng(engine::Random::Global()) {
+        _neighbours.assign(static_cast<size_t>(_n) * Words(), 0);
+        for (int v = 0; v < _n; ++v) {
+            uint64_t* set = Neighbours(v);
+            for (int i = 0; i < _n; ++i) {
+                if (i != v && mat(v, i) == 1) set[i / 64] |= uint64_t{1} << (i % 64);
+            }
+        }
+        _frames.resize(static_cast<size_t>(_n));
+        _candidates.resize(static_cast<size_t>(_n) * Words());
+        _used.resize(Words());
     }
-    used[static_cast<size_t>(v)] = true;
 
-    // Gathered once on entry. A candidate that a deeper call has visited meanwhile is entered again all
-    // the same: it finds nothing unvisited, draws nothing and returns without a path.
-    const size_t first = pool.size();
-    for (const int* i = neighbours.begin(v); i != neighbours.end(v); ++i) {
-        if (!used[static_cast<size_t>(*i)]) pool.push_back(*i);
-    }
-    while (pool.size() > first) {
-        const int k = engine::Random::Range(0, static_cast<int>(pool.size() - first));
-        const auto taken = pool.begin() + static_cast<std::ptrdiff_t>(first) + k;
-        const int next = *taken;
-        pool.erase(taken);  // this call's candidates are the last in the pool: the rest keep their order
-        Search(next, neighbours, used, foundVs, pool);
-        if (!foundVs.empty()) {
-            pool.resize(first);
-            foundVs.push_back(v);
+    int VertexCount() const { return _n; }
+
+    // Starts a search with the given vertices marked visited.
+    void Clear() { std::fill(_used.begin(), _used.end(), 0); }
+    void Mark(int v) { _used[static_cast<size_t>(v / 64)] |= uint64_t{1} << (v % 64); }
+    bool IsMarked(int v) const { return ((_used[static_cast<size_t>(v / 64)] >> (v % 64)) & 1u) != 0; }
+
+    // Appends the path (outside first, `start` last) to `foundVs` when the outside is reached, and
+    // nothing otherwise.
+    void Run(int start, std::vector<int>& foundVs) {
+        const int outside = _n - 1;
+        assert(start >= 0 && start <= outside && "dfs entered outside the board");
+        if (start == outside) {
+            foundVs.push_back(start);
             return;
         }
+        const size_t words = Words();
+        uint64_t* const used = _used.data();
+        Frame* const frames = _frames.data();
+        size_t depth = 0;  // frames in use; frame d keeps its candidates at _candidates[d * words]
+        const auto enter = [&](int v) {
+            used[v / 64] |= uint64_t{1} << (v % 64);
+            const uint64_t* neighbours = Neighbours(v);
+            uint64_t* candidates = _candidates.data() + depth * words;
+            int remaining = 0;
+            for (size_t w = 0; w < words; ++w) {
+                candidates[w] = neighbours[w] & ~used[w];
+                remaining += CountBits(candidates[w]);
+            }
+            frames[depth++] = {v, remaining};
+        };
+        enter(start);
+        while (depth > 0) {
+            Frame& frame = frames[depth - 1];
+            if (frame.remaining == 0) {
+                --depth;  // a dead end: its vertex stays marked
+                continue;
+            }
+            int k = _rng.Range(0, frame.remaining);
+            --frame.remaining;
+            uint64_t* const first = _candidates.data() + (depth - 1) * words;
+            uint64_t* word = first;
+            // Boards of up to 64 vertices have one word and count nothing here.
+            for (uint64_t* last = first + words - 1; word != last; ++word) {
+                const int count = CountBits(*word);
+                if (k < count) break;
+                k -= count;
+            }
+            const int bit = SelectBit(*word, k);
+            *word &= ~(uint64_t{1} << bit);
+            const int next = static_cast<int>(word - first) * 64 + bit;
+            if (next == outside) {
+                foundVs.push_back(outside);
+                while (depth > 0) foundVs.push_back(frames[--depth].v);
+                return;
+            }
+            if (((used[next / 64] >> (next % 64)) & 1u) == 0) enter(next);
+        }
     }
-}
+
+private:
+    struct Frame {
+        int v;          // the vertex of this call
+        int remaining;  // candidates not yet taken
+    };
+
+    size_t Words() const { return static_cast<size_t>(_words); }
+    uint64_t* Neighbours(int v) { return _neighbours.data() + static_cast<size_t>(v) * Words(); }
+
+    int _n;
+    int _words;
+    engine::RandomGenerator& _rng;  // the global generator
+    std::vector<uint64_t> _neighbours;
+    std::vector<uint64_t> _used;
+    std::vector<Frame> _frames;
+    std::vector<uint64_t> _candidates;
+};
 
 }  // namespace
 
 void MazeGraph::dfs(int v, const AdjacencyMatrix& mat, std::vector<bool>& used, std::vector<int>& foundVs) {
-    std::vector<int> pool;
-    Search(v, Neighbours(mat), used, foundVs, pool);
+    PathSearch search(mat);
+    search.Clear();
+    for (int i = 0; i < search.VertexCount(); ++i) {
+        if (used[static_cast<size_t>(i)]) search.Mark(i);
+    }
+    search.Run(v, foundVs);
+    for (int i = 0; i < search.VertexCount(); ++i) used[static_cast<size_t>(i)] = search.IsMarked(i);
 }
 
 std::vector<int> MazeGraph::FindPath(const AdjacencyMatrix& mat, const PathRule& rule) {
@@ -95,16 +193,14 @@ std::vector<int> MazeGraph::FindPath(const AdjacencyMatrix& mat, const PathRule&
         return false;
     }() && "the centre has no opening, so no path can be found");
 
-    const Neighbours neighbours(mat);
-    std::vector<bool> used(static_cast<size_t>(mat.Size()));
-    std::vector<int> pool;
+    PathSearch search(mat);
     for (;;) {
-        std::fill(used.begin(), used.end(), false);
-        for (int v : rule.blocked) used[static_cast<size_t>(v)] = true;
+        search.Clear();
+        for (int v : rule.blocked) search.Mark(v);
         foundVs.clear();
         // Drawn in every attempt, also when the search starts from the centre.
         const int start = engine::Random::Range(rule.startMin, rule.startMax);
-        Search(rule.isDeadEndPresent ? start : 0, neighbours, used, foundVs, pool);
+        search.Run(rule.isDeadEndPresent ? start : 0, foundVs);
 
         // The centre's index is the number of steps from the outside to the centre.
         const auto centre = std::find(foundVs.begin(), foundVs.end(), 0);
