@@ -96,24 +96,51 @@ public:
     // Appends the path (outside first, `start` last) to `foundVs` when the outside is reached, and
     // nothing otherwise.
     void Run(int start, std::vector<int>& foundVs) {
+        // The game's boards have at most 128 vertices; for them the word count is a constant.
+        switch (_words) {
+            case 1:
+                Search<1>(start, foundVs);
+                break;
+            case 2:
+                Search<2>(start, foundVs);
+                break;
+            default:
+                Search<0>(start, foundVs);
+                break;
+        }
+    }
+
+private:
+    struct Frame {
+        int v;          // the vertex of this call
+        int remaining;  // candidates not yet taken
+    };
+
+    // The search over sets of kWords words each, or of _words words when kWords is 0. The visited set
+    // lives in a local copy while the search runs, so that the compiler can keep it in registers.
+    template <size_t kWords>
+    void Search(int start, std::vector<int>& foundVs) {
         const int outside = _n - 1;
         assert(start >= 0 && start <= outside && "dfs entered outside the board");
         if (start == outside) {
             foundVs.push_back(start);
             return;
         }
-        const size_t words = Words();
-        uint64_t* const used = _used.data();
+        const size_t words = kWords != 0 ? kWords : Words();
+        std::array<uint64_t, kWords> fixedUsed{};
+        uint64_t* const used = kWords != 0 ? fixedUsed.data() : _used.data();
+        if constexpr (kWords != 0) std::copy(_used.begin(), _used.end(), used);
         Frame* const frames = _frames.data();
-        size_t depth = 0;  // frames in use; frame d keeps its candidates at _candidates[d * words]
+        uint64_t* const candidates = _candidates.data();
+        size_t depth = 0;  // frames in use; frame d keeps its candidates at candidates[d * words]
         const auto enter = [&](int v) {
             used[v / 64] |= uint64_t{1} << (v % 64);
             const uint64_t* neighbours = Neighbours(v);
-            uint64_t* candidates = _candidates.data() + depth * words;
+            uint64_t* mine = candidates + depth * words;
             int remaining = 0;
             for (size_t w = 0; w < words; ++w) {
-                candidates[w] = neighbours[w] & ~used[w];
-                remaining += CountBits(candidates[w]);
+                mine[w] = neighbours[w] & ~used[w];
+                remaining += CountBits(mine[w]);
             }
             frames[depth++] = {v, remaining};
         };
@@ -126,31 +153,26 @@ public:
             }
             int k = _rng.Range(0, frame.remaining);
             --frame.remaining;
-            uint64_t* const first = _candidates.data() + (depth - 1) * words;
-            uint64_t* word = first;
+            uint64_t* const first = candidates + (depth - 1) * words;
+            size_t w = 0;
             // Boards of up to 64 vertices have one word and count nothing here.
-            for (uint64_t* last = first + words - 1; word != last; ++word) {
-                const int count = CountBits(*word);
+            for (; w + 1 < words; ++w) {
+                const int count = CountBits(first[w]);
                 if (k < count) break;
                 k -= count;
             }
-            const int bit = SelectBit(*word, k);
-            *word &= ~(uint64_t{1} << bit);
-            const int next = static_cast<int>(word - first) * 64 + bit;
+            const int bit = SelectBit(first[w], k);
+            first[w] &= ~(uint64_t{1} << bit);
+            const int next = static_cast<int>(w) * 64 + bit;
             if (next == outside) {
                 foundVs.push_back(outside);
                 while (depth > 0) foundVs.push_back(frames[--depth].v);
-                return;
+                break;
             }
             if (((used[next / 64] >> (next % 64)) & 1u) == 0) enter(next);
         }
+        if constexpr (kWords != 0) std::copy(used, used + kWords, _used.begin());
     }
-
-private:
-    struct Frame {
-        int v;          // the vertex of this call
-        int remaining;  // candidates not yet taken
-    };
 
     size_t Words() const { return static_cast<size_t>(_words); }
     uint64_t* Neighbours(int v) { return _neighbours.data() + static_cast<size_t>(v) * Words(); }
