@@ -93,21 +93,33 @@ public:
     void Mark(int v) { _used[static_cast<size_t>(v / 64)] |= uint64_t{1} << (v % 64); }
     bool IsMarked(int v) const { return ((_used[static_cast<size_t>(v / 64)] >> (v % 64)) & 1u) != 0; }
 
-    // Appends the path (outside first, `start` last) to `foundVs` when the outside is reached, and
-    // nothing otherwise.
-    void Run(int start, std::vector<int>& foundVs) {
+    // What a search found, read before the path is written out: most attempts are judged on these
+    // alone.
+    struct Reach {
+        bool reached = false;  // the outside was reached
+        int length = 0;        // entries of the path, the outside included
+        int centreIndex = -1;  // where vertex 0 stands in the path, or -1 when it is not on it
+    };
+
+    // Searches from `start`; the path stays on the stack until the next run (see AppendPath).
+    Reach Run(int start) {
         // The game's boards have at most 128 vertices; for them the word count is a constant.
         switch (_words) {
             case 1:
-                Search<1>(start, foundVs);
-                break;
+                return Search<1>(start);
             case 2:
-                Search<2>(start, foundVs);
-                break;
+                return Search<2>(start);
             default:
-                Search<0>(start, foundVs);
-                break;
+                return Search<0>(start);
         }
+    }
+
+    // Appends the path of the last run (outside first, its start last) when it reached the outside,
+    // and nothing otherwise.
+    void AppendPath(const Reach& reach, std::vector<int>& foundVs) const {
+        if (!reach.reached) return;
+        foundVs.push_back(_n - 1);
+        for (size_t d = _pathDepth; d > 0; --d) foundVs.push_back(_frames[d - 1].v);
     }
 
 private:
@@ -119,13 +131,11 @@ private:
     // The search over sets of kWords words each, or of _words words when kWords is 0. The visited set
     // lives in a local copy while the search runs, so that the compiler can keep it in registers.
     template <size_t kWords>
-    void Search(int start, std::vector<int>& foundVs) {
+    Reach Search(int start) {
         const int outside = _n - 1;
         assert(start >= 0 && start <= outside && "dfs entered outside the board");
-        if (start == outside) {
-            foundVs.push_back(start);
-            return;
-        }
+        _pathDepth = 0;
+        if (start == outside) return {true, 1, -1};
         const size_t words = kWords != 0 ? kWords : Words();
         std::array<uint64_t, kWords> fixedUsed{};
         uint64_t* const used = kWords != 0 ? fixedUsed.data() : _used.data();
@@ -133,7 +143,10 @@ private:
         Frame* const frames = _frames.data();
         uint64_t* const candidates = _candidates.data();
         size_t depth = 0;  // frames in use; frame d keeps its candidates at candidates[d * words]
+        size_t centreDepth = SIZE_MAX;  // the frame of vertex 0 while it is on the stack
+        Reach reach;
         const auto enter = [&](int v) {
+            if (v == 0) centreDepth = depth;
             used[v / 64] |= uint64_t{1} << (v % 64);
             const uint64_t* neighbours = Neighbours(v);
             uint64_t* mine = candidates + depth * words;
@@ -149,6 +162,7 @@ private:
             Frame& frame = frames[depth - 1];
             if (frame.remaining == 0) {
                 --depth;  // a dead end: its vertex stays marked
+                if (depth == centreDepth) centreDepth = SIZE_MAX;
                 continue;
             }
             int k = _rng.Range(0, frame.remaining);
@@ -165,13 +179,16 @@ private:
             first[w] &= ~(uint64_t{1} << bit);
             const int next = static_cast<int>(w) * 64 + bit;
             if (next == outside) {
-                foundVs.push_back(outside);
-                while (depth > 0) foundVs.push_back(frames[--depth].v);
+                // Frame d is entry depth - d of the path, after the outside at 0.
+                _pathDepth = depth;
+                reach = {true, static_cast<int>(depth) + 1,
+                         centreDepth == SIZE_MAX ? -1 : static_cast<int>(depth - centreDepth)};
                 break;
             }
             if (((used[next / 64] >> (next % 64)) & 1u) == 0) enter(next);
         }
         if constexpr (kWords != 0) std::copy(used, used + kWords, _used.begin());
+        return reach;
     }
 
     size_t Words() const { return static_cast<size_t>(_words); }
@@ -180,6 +197,7 @@ private:
     int _n;
     int _words;
     engine::RandomGenerator& _rng;  // the global generator
+    size_t _pathDepth = 0;          // frames of the path the last run found
     std::vector<uint64_t> _neighbours;
     std::vector<uint64_t> _used;
     std::vector<Frame> _frames;
@@ -194,7 +212,7 @@ void MazeGraph::dfs(int v, const AdjacencyMatrix& mat, std::vector<bool>& used, 
     for (int i = 0; i < search.VertexCount(); ++i) {
         if (used[static_cast<size_t>(i)]) search.Mark(i);
     }
-    search.Run(v, foundVs);
+    search.AppendPath(search.Run(v), foundVs);
     for (int i = 0; i < search.VertexCount(); ++i) used[static_cast<size_t>(i)] = search.IsMarked(i);
 }
 
@@ -216,27 +234,29 @@ std::vector<int> MazeGraph::FindPath(const AdjacencyMatrix& mat, const PathRule&
     }() && "the centre has no opening, so no path can be found");
 
     PathSearch search(mat);
+    int threshold = Threshold(rule, bound);
+    PathSearch::Reach reach;
     for (;;) {
         search.Clear();
         for (int v : rule.blocked) search.Mark(v);
-        foundVs.clear();
         // Drawn in every attempt, also when the search starts from the centre.
         const int start = engine::Random::Range(rule.startMin, rule.startMax);
-        search.Run(rule.isDeadEndPresent ? start : 0, foundVs);
+        reach = search.Run(rule.isDeadEndPresent ? start : 0);
 
         // The centre's index is the number of steps from the outside to the centre.
-        const auto centre = std::find(foundVs.begin(), foundVs.end(), 0);
-        if (centre == foundVs.end() || centre - foundVs.begin() < Threshold(rule, bound)) continue;
+        if (reach.centreIndex < 0 || reach.centreIndex < threshold) continue;
 
-        const auto length = static_cast<int64_t>(foundVs.size());
         if (rule.lowersBound) {
-            if (length >= bound) return foundVs;
+            if (reach.length >= bound) break;
             // Never below 1: at a bound of 1 the threshold is 0 and any path through the centre passes.
-            --bound;
-        } else if (length > bound) {
-            return foundVs;
+            threshold = Threshold(rule, --bound);
+        } else if (reach.length > bound) {
+            break;
         }
     }
+    // The accepted path is still on the search's stack.
+    search.AppendPath(reach, foundVs);
+    return foundVs;
 }
 
 MazeGraph::PathMarks MazeGraph::MarkPath(const std::vector<int>& foundVs, int n) {
