@@ -16,6 +16,10 @@ namespace {
 // hexagon 55 (every level from 45 on repeats its kind every 10 levels).
 constexpr int kLevels[] = {10, 50, 51, 52, 55};
 
+// Levels whose whole start in the scene is held to 2 ms: the first hexagon level (25), square levels
+// (106) and a far polar level (100000), besides the kinds above.
+constexpr int kWatchedLevels[] = {25, 106, 100000};
+
 void BM_LevelLayout(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     size_t pieces = 0;
@@ -50,7 +54,15 @@ void EveryKind(benchmark::internal::Benchmark* b) {
     for (int level : kLevels) b->Arg(level);
 }
 
+void Watched(benchmark::internal::Benchmark* b) {
+    for (int level : kWatchedLevels) b->Arg(level);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LevelLayout)->ArgName("level")->Apply(EveryKind)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelStartInScene)->ArgName("level")->Apply(EveryKind)->Arg(106)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStartInScene)
+    ->ArgName("level")
+    ->Apply(EveryKind)
+    ->Apply(Watched)
+    ->Unit(benchmark::kMillisecond);

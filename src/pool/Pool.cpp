@@ -9,7 +9,6 @@ void Pool::Awake() {
     used.clear();
     if (size <= 0) return;
     assert(poolPart && "a pool needs a factory for its copies");
-    available.reserve(static_cast<size_t>(size));
     for (int32_t i = 0; i < size; ++i) {
         IPoolable& copy = poolPart(gameObject());
         // Showing the copy once wakes its components; then it waits hidden.
@@ -22,7 +21,7 @@ void Pool::Awake() {
 IPoolable* Pool::GetPart() {
     if (available.empty()) return nullptr;
     IPoolable* piece = available.front();
-    available.erase(available.begin());
+    available.pop_front();
     piece->gameObject().SetActive(true);
     used.push_back(piece);
     return piece;
@@ -36,7 +35,7 @@ void Pool::TakeBack(IPoolable& piece) {
 
 void Pool::Init() {
     for (IPoolable* piece : used) TakeBack(*piece);
-    used = {};
+    used.clear();  // keeps its capacity for the next level
 }
 
 void Pool::Update() {

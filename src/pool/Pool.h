@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace spinfall {
 // life of the scene. Pieces in `available` are hidden children of the pool object. Pieces in `used`
 // are shown and may have been moved anywhere by their users; owners may read `used` but never edit it.
 // Pieces go back to the front-to-back queue of `available` (first in, first out) through the
-// per-frame scan, when their CanRemove() is true, or all at once through Init().
+// per-frame scan, when their CanRemove() is true, or all at once through Init(). `available` is a
+// deque so that handing out the front piece costs the same however many wait behind it (a wall pool
+// holds thousands, and a level set-up takes hundreds).
 class Pool : public engine::Component {
 public:
     // Makes one copy of the template piece as a child of the given pool object and returns its
@@ -24,7 +27,7 @@ public:
 
     Factory poolPart;
     int32_t size = 0;
-    std::vector<IPoolable*> available;
+    std::deque<IPoolable*> available;
     std::vector<IPoolable*> used;
 
     // The piece that has waited longest, shown and listed as used; nullptr (and no change) when none

@@ -166,6 +166,69 @@ TEST(MazeGraphDfsTest, PathRunsFromTheOutsideBackToTheStartAndDeadEndsStayMarked
     }
 }
 
+// The search as dfs documents it, written plainly: recursive, one candidate list per call, every taken
+// candidate entered. The fast search must match it draw for draw.
+void ReferenceDfs(int v, const AdjacencyMatrix& mat, std::vector<bool>& used, std::vector<int>& foundVs) {
+    const int outside = mat.Size() - 1;
+    if (v == outside) {
+        foundVs.push_back(v);
+        return;
+    }
+    used[static_cast<size_t>(v)] = true;
+    std::vector<int> candidates;
+    for (int i = 0; i < mat.Size(); ++i) {
+        if (mat(v, i) == 1 && !used[static_cast<size_t>(i)]) candidates.push_back(i);
+    }
+    while (!candidates.empty()) {
+        const int k = engine::Random::Range(0, static_cast<int>(candidates.size()));
+        const int next = candidates[static_cast<size_t>(k)];
+        candidates.erase(candidates.begin() + k);
+        ReferenceDfs(next, mat, used, foundVs);
+        if (!foundVs.empty()) {
+            foundVs.push_back(v);
+            return;
+        }
+    }
+}
+
+// Random graphs of 3 to 200 vertices (one to four words of a bit set), sparse like the boards or with
+// hubs of far more than eight neighbours, some vertices marked beforehand, the outside reachable or not.
+TEST(MazeGraphDfsTest, MatchesThePlainRecursiveSearchDrawForDraw) {
+    engine::RandomGenerator shapes(99);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int n = shapes.Range(3, 201);
+        const bool dense = trial % 4 == 0;
+        AdjacencyMatrix mat(n, 0);
+        for (int v = 0; v < n; ++v) mat(v, v) = 1;
+        const int edges = dense ? n * 6 : n * 2;
+        for (int e = 0; e < edges; ++e) {
+            const int a = shapes.Range(0, n);
+            const int b = dense && e % 2 == 0 ? shapes.Range(0, 3) : shapes.Range(0, n);  // hubs 0 to 2
+            if (a == b) continue;
+            mat(a, b) = 1;
+            if (shapes.Range(0, 8) != 0) mat(b, a) = 1;  // mostly undirected, like the boards
+        }
+        std::vector<bool> marked(static_cast<size_t>(n), false);
+        for (int i = 0; i < n; ++i) marked[static_cast<size_t>(i)] = i != n - 1 && shapes.Range(0, 10) == 0;
+        const int start = shapes.Range(0, n);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " start " << start);
+
+        engine::Random::InitState(trial);
+        std::vector<bool> expectedUsed = marked;
+        std::vector<int> expectedPath;
+        ReferenceDfs(start, mat, expectedUsed, expectedPath);
+        const engine::RandomGenerator expectedState = engine::Random::Global();
+
+        engine::Random::InitState(trial);
+        std::vector<bool> used = marked;
+        std::vector<int> path;
+        MazeGraph::dfs(start, mat, used, path);
+        ASSERT_EQ(path, expectedPath);
+        ASSERT_EQ(used, expectedUsed);
+        ASSERT_EQ(DrawsBetween(expectedState, engine::Random::Global()), 0);
+    }
+}
+
 TEST(MazeGraphFindPathTest, BoundOfZeroLogsBadAndNegativeBoundIsSilent) {
     const AdjacencyMatrix mat = Graph(3, {{0, 1}, {1, 2}});
     for (int bound : {0, -1}) {

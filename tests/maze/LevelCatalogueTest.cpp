@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,45 @@ std::vector<int32_t> NextDraws() {
     std::vector<int32_t> draws;
     for (int i = 0; i < 4; ++i) draws.push_back(engine::Random::Range(0, 1 << 30));
     return draws;
+}
+
+// FNV-1a over the three mazes of a level: ball settings, build commands and wall pieces, in order. The
+// floats are rounded to 1/4096, so that a compiler that fuses a multiply-add does not change the hash
+// while any change to a wall, to the order of the walls or to the order of draws does.
+uint64_t LevelHash(int level) {
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](int64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    const auto mixFloat = [&mix](float x) { mix(std::llround(static_cast<double>(x) * 4096.0)); };
+    for (int subLevel = 0; subLevel < 3; ++subLevel) {
+        const LevelLayout layout = GenerateLevelLayout(level, subLevel);
+        mix(layout.ballsCnt);
+        for (float x : {layout.perfectMultiplier, layout.ballsScale, layout.ballsCentre.x,
+                        layout.ballsCentre.y, layout.ballsCentre.z}) {
+            mixFloat(x);
+        }
+        mix(static_cast<int64_t>(layout.commands.size()));
+        for (const BuildCommand& c : layout.commands) {
+            mix(c.type);
+            for (float x : {c.radius, c.angle1, c.angle2, c.radius1, c.radius2, c.angle, c.point1.x,
+                            c.point1.y, c.point2.x, c.point2.y}) {
+                mixFloat(x);
+            }
+        }
+        mix(static_cast<int64_t>(layout.pieces.size()));
+        for (const WallPiece& p : layout.pieces) {
+            for (float x :
+                 {p.position.x, p.position.y, p.position.z, p.scale.x, p.scale.y, p.scale.z, p.rotationZ})
+                mixFloat(x);
+        }
+        // Where the maze build leaves the generator: the balls are laid out from there.
+        mix(engine::Random::Range(0, 1 << 30));
+    }
+    return h;
 }
 
 std::vector<int32_t> DrawsAfterSeed(int32_t seed) {
@@ -480,6 +520,28 @@ TEST(LevelCatalogueTest, FarLevelsBuild) {
     }
     // The lowest ints count as level 1.
     EXPECT_EQ(GenerateLevelLayout(kIntMin, 0).pieces.size(), 36u);
+}
+
+// Players' levels must never change under them: every kind and parameter set, hand-made and generated,
+// near and far, pinned by the hash of its three mazes.
+TEST(LevelCatalogueTest, GoldenLevels) {
+    struct Case {
+        int level;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {3, 0xf13fd6f5d326e091ull},      {8, 0xae6af4e20a0f4deeull},   {11, 0xd1fd2645b51004caull},
+        {12, 0x5e7c8a2e8102538aull},     {13, 0x645a99ef7c14f01full},  {14, 0x1894280316227183ull},
+        {16, 0x8e5be1d47e40593bull},     {21, 0x789c2cf01843ce6dull},  {25, 0x8f3a4a602188783full},
+        {35, 0x2bde3ec8fd61689ull},      {45, 0xe2ec1634b8fe4503ull},  {50, 0x79aeeda8a64930d2ull},
+        {51, 0xec8bd697adfabce4ull},     {52, 0xb1be580ea2143167ull},  {55, 0x4a4670f890688d34ull},
+        {106, 0xa1bfae722cf183ddull},    {250, 0xa31f2d18a62b2ad2ull}, {1000, 0x7d9725709ac9ed84ull},
+        {100000, 0x8b25f80c8270c07eull},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.level);
+        EXPECT_EQ(LevelHash(tc.level), tc.hash) << "0x" << std::hex << LevelHash(tc.level) << "ull";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "support/SceneFixture.h"
 
 namespace spinfall {
@@ -59,7 +61,7 @@ TEST_F(PoolTest, FirstInFirstOutAndScanReturnsRemovablePieces) {
     b->removable = true;
     StepFrames(1);
     EXPECT_EQ(pool.used, (std::vector<IPoolable*>{a, c}));
-    EXPECT_EQ(pool.available, (std::vector<IPoolable*>{b}));
+    EXPECT_EQ(pool.available, (std::deque<IPoolable*>{b}));
     EXPECT_FALSE(b->gameObject().activeSelf());
     EXPECT_EQ(b->transform().parent(), &pool.transform());
     EXPECT_FLOAT_EQ(b->transform().position().x, 5);
@@ -70,7 +72,7 @@ TEST_F(PoolTest, FirstInFirstOutAndScanReturnsRemovablePieces) {
 
 TEST_F(PoolTest, InitTakesBackEveryPieceBehindTheWaitingOnes) {
     Pool& pool = MakePool(3);
-    const std::vector<IPoolable*> made = pool.available;
+    const std::deque<IPoolable*> made = pool.available;
     pool.Init();
     EXPECT_EQ(pool.available, made);
     EXPECT_TRUE(pool.used.empty());
@@ -78,7 +80,7 @@ TEST_F(PoolTest, InitTakesBackEveryPieceBehindTheWaitingOnes) {
     IPoolable* a = pool.GetPart();
     IPoolable* b = pool.GetPart();
     pool.Init();  // pieces that say they cannot be removed come back too
-    EXPECT_EQ(pool.available, (std::vector<IPoolable*>{made[2], a, b}));
+    EXPECT_EQ(pool.available, (std::deque<IPoolable*>{made[2], a, b}));
     EXPECT_FALSE(a->gameObject().activeSelf());
 }
 
