@@ -28,6 +28,7 @@ struct PhysicsSettings {
     float subStepTravel = 0.9f;   // fraction of the thinnest wall a wall may sweep per sub-step
     float reversalWeight = 0.5f;  // extra weight of a change of spin against the previous step
     int fixedSubSteps = 0;        // > 0: always this many sub-steps
+    bool relativeSweep = false;   // travel of a wall against the balls near it, not against still ones
 
     // --- Wall guard ---
     // After every sub-step, a ball whose centre went through a wall box of a kinematic compound (seen
@@ -35,8 +36,20 @@ struct PhysicsSettings {
     // Crossings over a box's top or bottom edge count while the ball still touches the box.
     bool wallGuard = true;
 
+    // --- Broadphase ---
+    // Which pairs of objects are near enough to test. Set before the first object enters the world
+    // (a scene sets its settings first); a change later is ignored.
+    enum class Broadphase { kDbvt, kAxisSweep };
+    Broadphase broadphase = Broadphase::kDbvt;
+    float broadphaseHalfExtent = 512.0f;  // units, the axis sweep's world box: +-this about the origin
+
     // --- Kinematic compounds ---
-    float compoundCell = 4.0f;  // units, size of the cells a compound's boxes are grouped by
+    // Size of the cells a compound's boxes are grouped by into parts (units); 0: every box is a part
+    // of its own. With a part per box, Bullet pairs balls and walls through its pooled sphere-box
+    // test alone and allocates nothing in a step; cells of 4 cost the same instructions at 500 balls
+    // but make Bullet allocate a compound test's arrays for every new ball-part pair (about 240
+    // allocations per 0.02 s step at 500 deg/s).
+    float compoundCell = 0.0f;
 
     // --- Solver ---
     int solverIterations = 10;
