@@ -3,7 +3,10 @@
 // packed at its centre and tied by springs, the maze still, spinning at 500 deg/s, reversing at full
 // speed every second, or following a played-like pattern. Per-step times are collected and reported
 // as counters (median, p95, p99, mean, in ms of thread CPU time), with the mean sub-step count, the
-// wall guard's work and the balls that went through a wall (counted the way the physics tests do).
+// wall guard's work and the balls that went through a wall (counted the way the physics tests do),
+// the heap allocations per step once the balls have settled (operator new and Bullet's allocator:
+// `new`, `bt_alloc`, the most in one step `max_alloc`) and the most contact manifolds and pooled
+// collision algorithms in use.
 //
 // Arguments: balls, mode (0 still, 1 spin, 2 reverse, 3 played, 4 reverse at 180 deg/s every 4 s),
 // fixed sub-steps (0: the adaptive policy), wall guard (1 on, 0 off).
@@ -310,7 +313,6 @@ engine::PhysicsSettings BenchSettings() {
     number("SPINFALL_BENCH_TRAVEL", settings.subStepTravel);
     number("SPINFALL_BENCH_CELL", settings.compoundCell);
     number("SPINFALL_BENCH_REVERSAL", settings.reversalWeight);
-    if (const char* v = std::getenv("SPINFALL_BENCH_RELATIVE")) settings.relativeSweep = std::string(v) == "1";
     return settings;
 }
 
@@ -425,6 +427,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 void Args(benchmark::internal::Benchmark* b) {
     for (int mode : {0, 1, 2, 3})
         for (int balls : {100, 220, 500}) b->Args({balls, mode, 0, 1});
+    b->Args({500, 4, 0, 1});
     // The adaptive policy against fixed counts, 500 balls, and what the wall guard is worth.
     for (int mode : {1, 2, 3, 4})
         for (int sub : {1, 2, 4}) b->Args({500, mode, sub, 1});

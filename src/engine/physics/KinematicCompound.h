@@ -27,11 +27,10 @@ class PhysicsWorld;
 // Boxes that are shown, hidden, switched or placed are collected and the shape is rebuilt once before
 // the next step. A compound with no box is out of the simulation.
 //
-// Inside, the boxes form kinematic parts that move as one: by default one part per box (a plain box
-// body, placed at the box), or boxes grouped by place into cells of PhysicsSettings::compoundCell
-// units in the compound's frame. Bullet's compound test walks every child of a compound for every
-// ball touching it, so one shape of 400 boxes cost a fifth of a step; small parts leave that to the
-// broadphase.
+// Inside, the boxes are grouped by place into a few kinematic parts that move as one (cells of
+// PhysicsSettings::compoundCell units in the compound's frame): Bullet's compound test walks every
+// child of a compound for every ball touching it, so one shape of 400 boxes cost a fifth of a step;
+// small parts leave that to the broadphase.
 class KinematicCompound : public Component {
 public:
     KinematicCompound();
@@ -76,12 +75,9 @@ private:
         std::vector<int> wide;
     };
 
-    // A part of one box collides as that box (its body placed at the box), with no compound around
-    // it: Bullet then pairs it with a ball through its pooled sphere-box test alone.
     struct Part {
         std::unique_ptr<btCompoundShape> shape;
         std::unique_ptr<btRigidBody> body;
-        btTransform local = btTransform::getIdentity();  // the body's pose in the compound's frame
         Part();
         Part(Part&&) noexcept;
         ~Part();

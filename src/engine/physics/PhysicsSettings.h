@@ -18,17 +18,21 @@ struct PhysicsSettings {
     // --- Sub-steps ---
     // Each 0.02 s step is cut into n equal sub-steps; the kinematic walls move to their interpolated
     // pose before every sub-step. n is chosen per step from how far a wall point next to a ball moves:
-    //   travel = (|w| + reversalWeight * |w - w_prev|) * reach * dt_sub   (w: spin in rad/s)
-    // where reach is the farthest ball's distance from the compound's centre plus a margin (a wall
-    // point farther out than every ball can never sweep into one). travel must stay below
-    // subStepTravel * the thinnest wall, so no wall can pass over a ball centre within one sub-step.
-    // A still maze costs minSubSteps; a fixedSubSteps above 0 overrides the policy (benchmarks).
+    //   travel = (|w_z| + reversalWeight * |w_z - w_z,prev|) * reach * dt_sub   (w: spin in rad/s)
+    // for the turn about the compound's own z, with reach the farthest ball's distance from that
+    // axis plus a margin, at most the farthest corner of a wall standing in the plane (a wall point
+    // farther out than every ball can never sweep into one; the keeper plates, thin across z, slide
+    // over themselves and never sweep toward a ball); and the same for a tilt, over every box. travel
+    // must stay below subStepTravel * the thinnest wall, so no wall can pass over a ball centre within
+    // one sub-step. A still maze costs minSubSteps; a fixedSubSteps above 0 overrides the policy.
     int minSubSteps = 1;
     int maxSubSteps = 16;
-    float subStepTravel = 0.9f;   // fraction of the thinnest wall a wall may sweep per sub-step
+    // 0.9: no wall passes over a ball's centre within a sub-step. 2 took 4 sub-steps at 500 deg/s
+    // where 0.9 takes 9, with no leak in bench/physics_bench.cpp, but let balls through walls at
+    // levels 10, 24 and 42 in play (the wall guard missed them).
+    float subStepTravel = 0.9f;  // fraction of the thinnest wall a wall may sweep per sub-step
     float reversalWeight = 0.5f;  // extra weight of a change of spin against the previous step
     int fixedSubSteps = 0;        // > 0: always this many sub-steps
-    bool relativeSweep = false;   // travel of a wall against the balls near it, not against still ones
 
     // --- Wall guard ---
     // After every sub-step, a ball whose centre went through a wall box of a kinematic compound (seen
@@ -44,12 +48,11 @@ struct PhysicsSettings {
     float broadphaseHalfExtent = 512.0f;  // units, the axis sweep's world box: +-this about the origin
 
     // --- Kinematic compounds ---
-    // Size of the cells a compound's boxes are grouped by into parts (units); 0: every box is a part
-    // of its own. With a part per box, Bullet pairs balls and walls through its pooled sphere-box
-    // test alone and allocates nothing in a step; cells of 4 cost the same instructions at 500 balls
-    // but make Bullet allocate a compound test's arrays for every new ball-part pair (about 240
-    // allocations per 0.02 s step at 500 deg/s).
-    float compoundCell = 0.0f;
+    // Size of the cells a compound's boxes are grouped by into parts. Bullet allocates a compound
+    // test's two small arrays for every new ball-part pair (about 180-250 allocations per 0.02 s step
+    // at 500 deg/s, 500 balls). A plain box body per wall piece allocated nothing, cost the same
+    // instructions, and let balls through walls in play (levels 7 and 10, every run): kept out.
+    float compoundCell = 4.0f;
 
     // --- Solver ---
     int solverIterations = 10;

@@ -32,8 +32,8 @@ namespace {
 constexpr float kMinRadius = 1e-3f;      // units, smallest sphere a scale can make
 constexpr float kMinHalfExtent = 1e-3f;  // units, smallest box half extent
 constexpr float kDegToRad = 0.017453292f;
-constexpr int kManifoldPool = 16384;
-constexpr int kAlgorithmPool = 16384;
+constexpr int kManifoldPool = 8192;
+constexpr int kAlgorithmPool = 8192;
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -87,7 +87,8 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase(PhysicsSettings::Broadphas
 }
 
 // Bullet's pools of contact manifolds and collision algorithms (4096 each by default) fall back to
-// the heap when full. 500 balls in a maze touch about ... of each; the pools hold them all with room.
+// the heap when full. 500 balls in a maze of 384 wall boxes (cells of 4) use up to about 3500
+// manifolds and 4400 algorithms; the pools hold about twice that.
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
@@ -352,9 +353,8 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
     c._boundsMin.setValue(0, 0, 0);
     c._boundsMax.setValue(0, 0, 0);
 
-    // Boxes by cell of their centre; a box larger than a cell gets a part of its own, and with no cell
-    // size every box does.
-    const float cell = _settings.compoundCell;
+    // Boxes by cell of their centre; a box larger than a cell gets a part of its own.
+    const float cell = std::max(_settings.compoundCell, 0.1f);
     std::map<std::array<int, 3>, size_t> partOfCell;
     int ownParts = 0;
     for (BoxCollider* box : _boxes) {
@@ -365,7 +365,7 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         box->_shape->getAabb(local, lo, hi);
         const btVector3 size = hi - lo;
         std::array<int, 3> key{};
-        if (cell <= 0 || std::max(size.x(), size.y()) > 2 * cell) {
+        if (std::max(size.x(), size.y()) > 2 * cell) {
             key = {std::numeric_limits<int>::min(), ownParts++, 0};
         } else {
             for (int axis = 0; axis < 3; ++axis)
@@ -395,7 +395,13 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         c._reach = std::max(c._reach, reach);
         c._thinnest = std::min(c._thinnest, thickness);
         if (depthAxis != half.minAxis()) {
-            c._wallReach = std::max(c._wallReach, reach);
+            // Turning about z, a point sweeps at its distance from the z axis: the farthest corner's.
+            for (int corner = 0; corner < 8; ++corner) {
+                const btVector3 at = local * btVector3(corner & 1 ? half.x() : -half.x(),
+                                                       corner & 2 ? half.y() : -half.y(),
+                                                       corner & 4 ? half.z() : -half.z());
+                c._wallReach = std::max(c._wallReach, std::hypot(at.x(), at.y()));
+            }
             c._wallThinnest = std::min(c._wallThinnest, thickness);
         }
     }
@@ -405,13 +411,8 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
 
     const btTransform pose = c._hasPose ? c._to : WorldPose(c.transform());
     for (auto& part : c._parts) {
-        btCollisionShape* shape = part.shape.get();
-        if (part.shape->getNumChildShapes() == 1) {
-            part.local = part.shape->getChildTransform(0);
-            shape = part.shape->getChildShape(0);
-        }
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape);
-        info.m_startWorldTransform = pose * part.local;
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, part.shape.get());
+        info.m_startWorldTransform = pose;
         info.m_friction = c.friction.value_or(_settings.wallFriction);
         info.m_restitution = c.restitution.value_or(_settings.wallRestitution);
         part.body = std::make_unique<btRigidBody>(info);
@@ -556,29 +557,18 @@ int PhysicsWorld::ChooseSubSteps(float dt) {
         const btVector3 centre = c->_from.getOrigin();
         float farthestWall = 0, farthest = 0;
         for (const RigidBody* rb : _bodies) {
-            // How far out the ball can be during this step.
-            const float out = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
-                              rb->_body->getLinearVelocity().length() * dt;
-            if (out - margin <= boxReach) farthestWall = std::max(farthestWall, out + margin);
+            // How far out the ball can be during this step: from the centre, and from the z axis.
+            const btVector3 x = rb->_body->getWorldTransform().getOrigin() - centre;
+            const float travel = rb->_body->getLinearVelocity().length() * dt;
+            const float out = x.length() + travel;
+            const float outZ = (x - x.dot(z) * z).length() + travel;
+            if (outZ - margin <= boxReach) farthestWall = std::max(farthestWall, outZ + margin);
             if (out - margin <= c->_reach) farthest = std::max(farthest, out + margin);
         }
         const float move = c->_linear.length() * dt;
-        float wallTravel = spinZ * std::min(boxReach, farthestWall) * dt + move;
-        float tiltTravel = spinTilt * std::min(c->_reach, farthest) * dt + move;
-        if (_settings.relativeSweep) {
-            // How far the walls move against each ball near them in this step: the wall's velocity at
-            // the ball (this step's spin and move) against the ball's own. A ball carried along by the
-            // walls is not swept; one the walls turn under is, and so is a crowd the maze reverses on.
-            float fastest = 0;
-            for (const RigidBody* rb : _bodies) {
-                const btVector3 x = rb->_body->getWorldTransform().getOrigin() - centre;
-                if (x.length() - margin > c->_reach) continue;
-                const btVector3 wall = c->_linear + c->_angular.cross(x);
-                fastest = std::max(fastest, (rb->_body->getLinearVelocity() - wall).length2());
-            }
-            wallTravel = std::min(wallTravel, std::sqrt(fastest) * dt);
-            tiltTravel = std::min(tiltTravel, std::sqrt(fastest) * dt);
-        }
+        // With no wall standing in the plane, a turn about z sweeps nothing at all.
+        const float wallTravel = (walls ? spinZ * std::min(boxReach, farthestWall) * dt : 0.0f) + move;
+        const float tiltTravel = spinTilt * std::min(c->_reach, farthest) * dt + move;
         _stats.wallSpeed = std::max(_stats.wallSpeed, std::max(wallTravel, tiltTravel) / dt);
         const float allowed = _settings.subStepTravel;
         n = std::max(n, static_cast<int>(std::ceil(wallTravel / (allowed * thinnest) - 1e-4f)));
@@ -608,14 +598,11 @@ void PhysicsWorld::BeforeSubStep() {
         c->_subTo = pose;
         for (auto& part : c->_parts) {
             btRigidBody& body = *part.body;
-            const btTransform partPose = pose * part.local;
-            // The wall's velocity at the part's own origin.
-            const btVector3 linear = c->_linear + c->_angular.cross(partPose.getOrigin() - pose.getOrigin());
-            body.setWorldTransform(partPose);
-            body.setInterpolationWorldTransform(partPose);
-            body.setLinearVelocity(linear);
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            body.setLinearVelocity(c->_linear);
             body.setAngularVelocity(c->_angular);
-            body.setInterpolationLinearVelocity(linear);
+            body.setInterpolationLinearVelocity(c->_linear);
             body.setInterpolationAngularVelocity(c->_angular);
         }
     }
