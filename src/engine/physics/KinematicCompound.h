@@ -97,13 +97,13 @@ private:
     btVector3 _angular{0, 0, 0};
     btVector3 _linear{0, 0, 0};
     btVector3 _previousAngular{0, 0, 0};
-    // For the sub-step count: boxes standing in the compound's x-y plane (walls) sweep toward a ball
-    // when the compound turns about its z; plates lying in that plane (keepers, thin across z) only
-    // slide over themselves then, and sweep only under a tilt or a move.
-    float _reach = 0;          // farthest box point from the origin, every box
-    float _thinnest = 0;       // smallest box thickness, every box
-    float _wallReach = 0;      // the same over the boxes standing in the plane
-    float _wallThinnest = 0;   //
+    // For the sub-step count: walls standing in the compound's x-y plane sweep toward a ball when the
+    // compound turns about its z; plates lying in that plane (keepers, thin across z) only slide over
+    // themselves then, and sweep only under a tilt or a move.
+    float _reach = 0;         // farthest box point from the origin, every box
+    float _thinnest = 0;      // smallest box thickness, every box
+    float _wallReach = 0;     // the same over the walls standing in the plane
+    float _wallThinnest = 0;  //
     bool _dirty = true;   // the set or placement of child boxes changed
     bool _hasPose = false;
     bool _teleported = false;

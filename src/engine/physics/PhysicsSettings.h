@@ -19,17 +19,21 @@ struct PhysicsSettings {
     // Each 0.02 s step is cut into n equal sub-steps; the kinematic walls move to their interpolated
     // pose before every sub-step. n is chosen per step from how far a wall point next to a ball moves:
     //   travel = (|w_z| + reversalWeight * |w_z - w_z,prev|) * reach * dt_sub   (w: spin in rad/s)
-    // for the turn about the compound's own z, with reach the farthest ball's distance from that
-    // axis plus a margin, at most the farthest corner of a wall standing in the plane (a wall point
-    // farther out than every ball can never sweep into one; the keeper plates, thin across z, slide
-    // over themselves and never sweep toward a ball); and the same for a tilt, over every box. travel
-    // must stay below subStepTravel * the thinnest wall, so no wall can pass over a ball centre within
-    // one sub-step. A still maze costs minSubSteps; a fixedSubSteps above 0 overrides the policy.
+    // for the turn about the compound's own z, with reach the farthest ball's distance from the
+    // compound's centre plus a margin, at most the reach of the walls standing in the plane (a wall
+    // point farther out than every ball can never sweep into one; the keeper plates, thin across z,
+    // slide over themselves and never sweep toward a ball); and the same for a tilt, over every box.
+    // travel must stay below subStepTravel * the thinnest wall, so no wall can pass over a ball
+    // centre within one sub-step. A still maze costs minSubSteps; a fixedSubSteps above 0 overrides
+    // the policy (benchmarks).
+    // Leaving the keepers out takes a third fewer sub-steps at 500 deg/s (9.8 against 14.7 in
+    // bench/physics_bench.cpp). Without the wall guard's whole-step pass it let balls through walls
+    // in play (1 to 5 in levels 1-60 and 100-110); reaches measured from the z axis alone (8.9
+    // sub-steps) did too.
     int minSubSteps = 1;
     int maxSubSteps = 16;
-    // 0.9: no wall passes over a ball's centre within a sub-step. 2 took 4 sub-steps at 500 deg/s
-    // where 0.9 takes 9, with no leak in bench/physics_bench.cpp, but let balls through walls at
-    // levels 10, 24 and 42 in play (the wall guard missed them).
+    // 2 took 4 sub-steps at 500 deg/s where 0.9 takes 9, with no leak in bench/physics_bench.cpp,
+    // but let balls through walls in play (levels 10, 24 and 42, before the whole-step pass).
     float subStepTravel = 0.9f;  // fraction of the thinnest wall a wall may sweep per sub-step
     float reversalWeight = 0.5f;  // extra weight of a change of spin against the previous step
     int fixedSubSteps = 0;        // > 0: always this many sub-steps
@@ -37,7 +41,10 @@ struct PhysicsSettings {
     // --- Wall guard ---
     // After every sub-step, a ball whose centre went through a wall box of a kinematic compound (seen
     // in the compound's own frame) is put back where it was in that frame, moving with the wall.
-    // Crossings over a box's top or bottom edge count while the ball still touches the box.
+    // Crossings over a box's top or bottom edge count while the ball still touches the box. After the
+    // last sub-step the same check runs once more over the whole step's path: a ball that rounds a
+    // wall's end from one sub-step to the next on a path whose chord cuts the wall goes back to where
+    // it started the step.
     bool wallGuard = true;
 
     // --- Broadphase ---

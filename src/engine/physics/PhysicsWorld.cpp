@@ -394,14 +394,8 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         const float thickness = 2.0f * half[half.minAxis()];
         c._reach = std::max(c._reach, reach);
         c._thinnest = std::min(c._thinnest, thickness);
-        if (depthAxis != half.minAxis()) {
-            // Turning about z, a point sweeps at its distance from the z axis: the farthest corner's.
-            for (int corner = 0; corner < 8; ++corner) {
-                const btVector3 at = local * btVector3(corner & 1 ? half.x() : -half.x(),
-                                                       corner & 2 ? half.y() : -half.y(),
-                                                       corner & 4 ? half.z() : -half.z());
-                c._wallReach = std::max(c._wallReach, std::hypot(at.x(), at.y()));
-            }
+        if (depthAxis != half.minAxis()) {  // a wall standing in the compound's plane
+            c._wallReach = std::max(c._wallReach, reach);
             c._wallThinnest = std::min(c._wallThinnest, thickness);
         }
     }
@@ -557,12 +551,10 @@ int PhysicsWorld::ChooseSubSteps(float dt) {
         const btVector3 centre = c->_from.getOrigin();
         float farthestWall = 0, farthest = 0;
         for (const RigidBody* rb : _bodies) {
-            // How far out the ball can be during this step: from the centre, and from the z axis.
-            const btVector3 x = rb->_body->getWorldTransform().getOrigin() - centre;
-            const float travel = rb->_body->getLinearVelocity().length() * dt;
-            const float out = x.length() + travel;
-            const float outZ = (x - x.dot(z) * z).length() + travel;
-            if (outZ - margin <= boxReach) farthestWall = std::max(farthestWall, outZ + margin);
+            // How far out the ball can be during this step.
+            const float out = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
+                              rb->_body->getLinearVelocity().length() * dt;
+            if (out - margin <= boxReach) farthestWall = std::max(farthestWall, out + margin);
             if (out - margin <= c->_reach) farthest = std::max(farthest, out + margin);
         }
         const float move = c->_linear.length() * dt;
@@ -616,12 +608,16 @@ void PhysicsWorld::BeforeSubStep() {
     if (!_settings.wallGuard) return;
     _subStart.resize(_bodies.size());
     for (size_t i = 0; i < _bodies.size(); ++i) _subStart[i] = _bodies[i]->_body->getWorldTransform().getOrigin();
+    if (_subStep == 1) _stepStart = _subStart;
 }
 
 void PhysicsWorld::AfterSubStep() {
     if (!_settings.wallGuard) return;
     const double start = ThreadCpuMs();
-    _stats.guardFixes += GuardWalls();
+    _stats.guardFixes += GuardWalls(_subStart, false);
+    // After the last sub-step, the whole step's path once more: a ball can go round a wall's end
+    // from one sub-step to the next on a path whose chord over the step cuts through the wall.
+    if (_subStep >= _subStepCount && _subStepCount > 1) _stats.guardFixes += GuardWalls(_stepStart, true);
     _stats.guardMs += ThreadCpuMs() - start;
 }
 
@@ -653,24 +649,28 @@ void PhysicsWorld::ApplySprings() {
 // PutBack). Such a ball is put back at its place at the start of the sub-step in the compound's
 // frame, now moved with the compound, with the wall's velocity there. Sub-steps are short, so the
 // straight line between the two places follows the ball's path in the turning frame closely.
-int PhysicsWorld::GuardWalls() {
+int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts, bool wholeStep) {
     int fixes = 0;
     for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_teleported || c->_guardBoxes.empty()) continue;
         const KinematicCompound::GuardGrid& grid = c->_guardGrid;
         const btVector3& boundsMin = c->_boundsMin;
         const btVector3& boundsMax = c->_boundsMax;
-        const btTransform fromInverse = c->_subFrom.inverse();
+        const btTransform fromInverse = (wholeStep ? c->_from : c->_subFrom).inverse();
         const btTransform toInverse = c->_subTo.inverse();
         for (size_t i = 0; i < _bodies.size(); ++i) {
             btRigidBody& body = *_bodies[i]->_body;
-            const btVector3 a = fromInverse * _subStart[i];
+            const btVector3 a = fromInverse * starts[i];
             const btVector3 b = toInverse * body.getWorldTransform().getOrigin();
+            const btScalar radius = _bodies[i]->_radius;
+            // The path's bounds, a radius deeper out of the maze's plane: a ball that slips over a
+            // wall's edge while it still touches the wall is above the box itself.
             btVector3 lo = a, hi = a;
             lo.setMin(b);
             hi.setMax(b);
+            lo.setZ(lo.z() - radius - physics::kEdgeSlack);
+            hi.setZ(hi.z() + radius + physics::kEdgeSlack);
             if (!Overlaps(lo, hi, boundsMin, boundsMax)) continue;
-            const btScalar radius = _bodies[i]->_radius;
             std::optional<btVector3> back;
             // The first box the ball's path went through decides where it goes back to.
             auto test = [&](int j) {

@@ -102,7 +102,9 @@ private:
     void BeforeSubStep();
     void AfterSubStep();
     void ApplySprings();
-    int GuardWalls();
+    // Puts back every ball whose path from starts (world places when each compound was at its pose
+    // `from`) to where it is now (each compound at `to`) went through a wall box; returns how many.
+    int GuardWalls(const std::vector<btVector3>& starts, bool wholeStep);
     void FinishCompounds();
     void PullBodies();
 
@@ -121,7 +123,8 @@ private:
     std::vector<BoxCollider*> _boxes;
     std::vector<KinematicCompound*> _compounds;
     std::vector<SpringJoint*> _springs;
-    std::vector<btVector3> _subStart;  // every body's position at the start of the sub-step
+    std::vector<btVector3> _subStart;   // every body's position at the start of the sub-step
+    std::vector<btVector3> _stepStart;  // and at the start of the step
 
     StepStats _stats;
     int64_t _totalGuardFixes = 0;

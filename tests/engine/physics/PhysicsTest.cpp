@@ -301,11 +301,12 @@ TEST_F(PhysicsTest, SubStepsCountOnlyWallsThatSweepTowardABall) {
         std::vector<glm::vec3> balls;
     };
     const Case cases[] = {
-        {"near the centre, one beyond the blade", {{2, 0.6f, 0}, {0, 15, 0}}},
-        {"within the blade's reach", {{2, 0.6f, 0}, {8, 0.6f, 0}}},
+        {"near the centre", {{2, 0.6f, 0}}},
+        {"and one beyond the blade", {{2, 0.6f, 0}, {0, 15, 0}}},
+        {"and one within the blade's reach", {{2, 0.6f, 0}, {8, 0.6f, 0}}},
     };
-    int counts[2] = {0, 0};
-    for (size_t k = 0; k < 2; ++k) {
+    int counts[3] = {0, 0, 0};
+    for (size_t k = 0; k < 3; ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.name);
         int withKeepers = 0, without = 0;
@@ -335,8 +336,8 @@ TEST_F(PhysicsTest, SubStepsCountOnlyWallsThatSweepTowardABall) {
         EXPECT_EQ(withKeepers, without);
         counts[k] = withKeepers;
     }
-    EXPECT_EQ(counts[0], 1);
-    EXPECT_GT(counts[1], counts[0]);
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_GT(counts[2], counts[0]);
 }
 
 // --- Leaks ---------------------------------------------------------------------------------------
