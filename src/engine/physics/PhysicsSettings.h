@@ -56,10 +56,10 @@ struct PhysicsSettings {
 
     // --- Kinematic compounds ---
     // Size of the cells a compound's boxes are grouped by into parts. Bullet allocates a compound
-    // test's two small arrays for every new ball-part pair (about 180-250 allocations per 0.02 s step
+    // test's two small arrays for every new ball-part pair (about 160-220 allocations per 0.02 s step
     // at 500 deg/s, 500 balls). A plain box body per wall piece allocated nothing, cost the same
-    // instructions, and let balls through walls in play (levels 7 and 10, every run): kept out.
-    float compoundCell = 4.0f;
+    // instructions, and let balls through walls in play (level 10 in both runs tried): kept out.
+    float compoundCell = 4.0f;  // units
 
     // --- Solver ---
     int solverIterations = 10;
