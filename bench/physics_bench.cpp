@@ -3,13 +3,22 @@
 // packed at its centre and tied by springs, the maze still, spinning at 500 deg/s, reversing at full
 // speed every second, or following a played-like pattern. Per-step times are collected and reported
 // as counters (median, p95, p99, mean, in ms of thread CPU time), with the mean sub-step count, the
-// wall guard's work and the balls that went through a wall (counted the way the physics tests do).
+// wall guard's work and the balls that went through a wall (counted the way the physics tests do),
+// the heap allocations per step once the balls have settled (operator new and Bullet's allocator:
+// `new`, `bt_alloc`, the most in one step `max_alloc`) and the most contact manifolds and pooled
+// collision algorithms in use.
 //
 // Arguments: balls, mode (0 still, 1 spin, 2 reverse, 3 played, 4 reverse at 180 deg/s every 4 s),
 // fixed sub-steps (0: the adaptive policy), wall guard (1 on, 0 off).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
 #include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/constants.hpp>
@@ -23,6 +32,39 @@
 #include "engine/physics/SpringJoint.h"
 #include "engine/random/Random.h"
 
+// Every heap allocation of the process is counted: operator new (our code, the standard library)
+// and Bullet's own allocator (btAlignedAlloc, which goes to malloc without passing operator new).
+namespace alloc_count {
+int64_t news = 0;
+int64_t bullet = 0;
+void* BulletAlloc(size_t size) {
+    ++bullet;
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+// Bullet's allocator must be replaced before it hands out its first block.
+const bool kHooked = [] {
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    return true;
+}();
+}  // namespace alloc_count
+
+void* operator new(size_t size) {
+    ++alloc_count::news;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    ++alloc_count::news;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
 namespace {
 
 using engine::GameObject;
@@ -30,7 +72,11 @@ using engine::Scene;
 
 constexpr float kStep = 0.02f;
 constexpr float kSettle = 1.0f;      // s before the maze starts to turn
-constexpr int kMeasuredSteps = 500;  // 10 s
+// 10 s of steps measured; SPINFALL_BENCH_STEPS sets another count (short runs under valgrind).
+int MeasuredSteps() {
+    const char* v = std::getenv("SPINFALL_BENCH_STEPS");
+    return v ? std::max(1, std::stoi(v)) : 500;
+}
 
 enum class Mode { kStill = 0, kSpin = 1, kReverse = 2, kPlayed = 3, kSlowReverse = 4 };
 
@@ -250,6 +296,26 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
 }
 
+// The world's defaults, with what the environment overrides for an experiment:
+// SPINFALL_BENCH_BROADPHASE (dbvt, sweep), SPINFALL_BENCH_ITERATIONS, SPINFALL_BENCH_TRAVEL,
+// SPINFALL_BENCH_CELL, SPINFALL_BENCH_REVERSAL.
+engine::PhysicsSettings BenchSettings() {
+    engine::PhysicsSettings settings;
+    auto number = [](const char* name, float& field) {
+        if (const char* v = std::getenv(name)) field = std::stof(v);
+    };
+    if (const char* v = std::getenv("SPINFALL_BENCH_BROADPHASE"))
+        settings.broadphase = std::string(v) == "sweep" ? engine::PhysicsSettings::Broadphase::kAxisSweep
+                                                        : engine::PhysicsSettings::Broadphase::kDbvt;
+    float iterations = static_cast<float>(settings.solverIterations);
+    number("SPINFALL_BENCH_ITERATIONS", iterations);
+    settings.solverIterations = static_cast<int>(iterations);
+    number("SPINFALL_BENCH_TRAVEL", settings.subStepTravel);
+    number("SPINFALL_BENCH_CELL", settings.compoundCell);
+    number("SPINFALL_BENCH_REVERSAL", settings.reversalWeight);
+    return settings;
+}
+
 void BM_PhysicsStep(benchmark::State& state) {
     const int ballCount = static_cast<int>(state.range(0));
     const Mode mode = static_cast<Mode>(state.range(1));
@@ -265,7 +331,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     std::vector<GameObject*> balls;
     int wallCount = 0;
     manager.Register("bench", [&](Scene& s) {
-        engine::PhysicsSettings settings;
+        engine::PhysicsSettings settings = BenchSettings();
         settings.fixedSubSteps = fixedSubSteps;
         settings.wallGuard = guard;
         s.System<engine::PhysicsWorld>().SetSettings(settings);
@@ -309,10 +375,18 @@ void BM_PhysicsStep(benchmark::State& state) {
 
     std::vector<double> ms;
     double subSteps = 0, guardMs = 0;
-    int64_t guardFixes = 0;
+    int64_t guardFixes = 0, news = 0, bulletAllocs = 0, maxAllocs = 0;
+    int maxManifolds = 0, maxPoolManifolds = 0, maxPoolAlgorithms = 0;
     for (auto _ : state) {
+        const int64_t news0 = alloc_count::news, bullet0 = alloc_count::bullet;
         step();
+        news += alloc_count::news - news0;
+        bulletAllocs += alloc_count::bullet - bullet0;
+        maxAllocs = std::max(maxAllocs, alloc_count::news - news0 + alloc_count::bullet - bullet0);
         const auto& stats = world.lastStep();
+        maxManifolds = std::max(maxManifolds, stats.manifolds);
+        maxPoolManifolds = std::max(maxPoolManifolds, stats.poolManifolds);
+        maxPoolAlgorithms = std::max(maxPoolAlgorithms, stats.poolAlgorithms);
         ms.push_back(stats.cpuMs);
         subSteps += stats.subSteps;
         guardMs += stats.guardMs;
@@ -340,11 +414,20 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["leaks"] = leaks.leaks;
     state.counters["left"] = left;
     state.counters["rho"] = left ? rhoSum / left : 0;  // how far out the balls still inside have come
+    // Heap allocations per step (operator new, Bullet's allocator), the most in one step, and the
+    // most contact manifolds and pooled collision algorithms in use.
+    state.counters["new"] = static_cast<double>(news) / n;
+    state.counters["bt_alloc"] = static_cast<double>(bulletAllocs) / n;
+    state.counters["max_alloc"] = static_cast<double>(maxAllocs);
+    state.counters["manifolds"] = maxManifolds;
+    state.counters["pool_mf"] = maxPoolManifolds;
+    state.counters["pool_alg"] = maxPoolAlgorithms;
 }
 
 void Args(benchmark::internal::Benchmark* b) {
     for (int mode : {0, 1, 2, 3})
         for (int balls : {100, 220, 500}) b->Args({balls, mode, 0, 1});
+    b->Args({500, 4, 0, 1});
     // The adaptive policy against fixed counts, 500 balls, and what the wall guard is worth.
     for (int mode : {1, 2, 3, 4})
         for (int sub : {1, 2, 4}) b->Args({500, mode, sub, 1});
@@ -354,7 +437,7 @@ void Args(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PhysicsStep)
     ->Apply(Args)
     ->ArgNames({"balls", "mode", "sub", "guard"})
-    ->Iterations(kMeasuredSteps)
+    ->Iterations(MeasuredSteps())
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "engine/physics/KinematicCompound.h"
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Scene.h"

@@ -14,7 +14,6 @@
 
 class btCompoundShape;
 class btRigidBody;
-struct btDbvt;
 
 namespace engine {
 
@@ -61,6 +60,19 @@ private:
         btVector3 half;
         int thinAxis;
         int depthAxis;  // the box axis along the compound's z; -1 when that is the thin axis
+        btVector3 lo, hi;  // bounds in the compound's frame
+    };
+
+    // The guard's look-up of boxes by place: a grid of square cells over the compound's x-y bounds,
+    // each listing the boxes whose bounds meet it (cellStart[c] .. cellStart[c + 1] in cellBoxes).
+    // Boxes that cover many cells (keeper plates) are kept apart in wide and tested every time.
+    struct GuardGrid {
+        float cell = 1.0f;  // units
+        float x0 = 0, y0 = 0;
+        int nx = 0, ny = 0;
+        std::vector<int> cellStart;
+        std::vector<int> cellBoxes;
+        std::vector<int> wide;
     };
 
     struct Part {
@@ -73,7 +85,7 @@ private:
 
     std::vector<Part> _parts;
     std::vector<GuardBox> _guardBoxes;
-    std::unique_ptr<btDbvt> _guardTree;  // the boxes' bounds in the compound's frame
+    GuardGrid _guardGrid;
     btVector3 _boundsMin{0, 0, 0};
     btVector3 _boundsMax{0, 0, 0};
     PhysicsWorld* _world = nullptr;  // set while shown
@@ -85,8 +97,13 @@ private:
     btVector3 _angular{0, 0, 0};
     btVector3 _linear{0, 0, 0};
     btVector3 _previousAngular{0, 0, 0};
-    float _reach = 0;     // farthest box point from the origin
-    float _thinnest = 0;  // smallest box thickness
+    // For the sub-step count: walls standing in the compound's x-y plane sweep toward a ball when the
+    // compound turns about its z; plates lying in that plane (keepers, thin across z) only slide over
+    // themselves then, and sweep only under a tilt or a move.
+    float _reach = 0;         // farthest box point from the origin, every box
+    float _thinnest = 0;      // smallest box thickness, every box
+    float _wallReach = 0;     // the same over the walls standing in the plane
+    float _wallThinnest = 0;  //
     bool _dirty = true;   // the set or placement of child boxes changed
     bool _hasPose = false;
     bool _teleported = false;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <LinearMath/btPoolAllocator.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr float kMinRadius = 1e-3f;      // units, smallest sphere a scale can make
 constexpr float kMinHalfExtent = 1e-3f;  // units, smallest box half extent
 constexpr float kDegToRad = 0.017453292f;
+constexpr int kManifoldPool = 8192;
+constexpr int kAlgorithmPool = 8192;
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -70,28 +73,43 @@ void Insert(std::vector<T*>& list, T& item, size_t& index) {
     list.push_back(&item);
 }
 
-// Every wall part and most balls move each step: pairs are found by one tree-against-tree pass in
-// the broadphase's update rather than one query per moved object.
-std::unique_ptr<btBroadphaseInterface> MakeBroadphase() {
+// Every wall part and most balls move each step: with the tree, pairs are found by one
+// tree-against-tree pass in the broadphase's update rather than one query per moved object; the
+// axis sweep keeps its pairs from step to step and updates only the ends that moved past each other.
+std::unique_ptr<btBroadphaseInterface> MakeBroadphase(PhysicsSettings::Broadphase kind, float halfExtent) {
+    if (kind == PhysicsSettings::Broadphase::kAxisSweep) {
+        const btVector3 extent(halfExtent, halfExtent, halfExtent);
+        return std::make_unique<bt32BitAxisSweep3>(-extent, extent);
+    }
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->m_deferedcollide = true;
     return broadphase;
 }
 
-// Collects the child indices of a compound's AABB tree that overlap a volume.
-struct LeafCollector : btDbvt::ICollide {
-    std::vector<int>* hits = nullptr;
-    void Process(const btDbvtNode* leaf) override {
-        hits->push_back(static_cast<int>(reinterpret_cast<uintptr_t>(leaf->data)));
-    }
-};
+// Bullet's pools of contact manifolds and collision algorithms (4096 each by default) fall back to
+// the heap when full. 500 balls in a maze of 384 wall boxes (cells of 4) use up to about 3500
+// manifolds and 4400 algorithms; the pools hold about twice that.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    return info;
+}
+
+constexpr float kGuardCell = 1.0f;  // units, cell of the wall guard's grid
+constexpr int kGuardWideCells = 64;  // a box over more cells than this is tested every time
+
+bool Overlaps(const btVector3& lo, const btVector3& hi, const btVector3& boxLo, const btVector3& boxHi) {
+    return lo.x() <= boxHi.x() && lo.y() <= boxHi.y() && lo.z() <= boxHi.z() && hi.x() >= boxLo.x() &&
+           hi.y() >= boxLo.y() && hi.z() >= boxLo.z();
+}
 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(MakeBroadphase()),
+      _broadphase(MakeBroadphase(PhysicsSettings::Broadphase::kDbvt, 0)),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _configuration.get())) {
@@ -133,8 +151,19 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
     _settings = settings;
+    UseBroadphase(settings.broadphase, settings.broadphaseHalfExtent);
     _world->setGravity(btVector3(0, -settings.gravity * settings.gravityScale, 0));
     ApplySolverSettings(false);
+}
+
+void PhysicsWorld::UseBroadphase(PhysicsSettings::Broadphase kind, float halfExtent) {
+    const bool same = kind == _broadphaseKind &&
+                      (kind != PhysicsSettings::Broadphase::kAxisSweep || halfExtent == _broadphaseHalfExtent);
+    if (same || _world->getNumCollisionObjects() > 0) return;
+    _broadphase = MakeBroadphase(kind, halfExtent);
+    _world->setBroadphase(_broadphase.get());
+    _broadphaseKind = kind;
+    _broadphaseHalfExtent = halfExtent;
 }
 
 void PhysicsWorld::ApplySolverSettings(bool soft) {
@@ -317,9 +346,10 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
     // The old parts go only now that their bodies have left the world.
     c._parts.clear();
     c._guardBoxes.clear();
-    c._guardTree = std::make_unique<btDbvt>();
     c._reach = 0;
     c._thinnest = std::numeric_limits<float>::max();
+    c._wallReach = 0;
+    c._wallThinnest = std::numeric_limits<float>::max();
     c._boundsMin.setValue(0, 0, 0);
     c._boundsMax.setValue(0, 0, 0);
 
@@ -353,18 +383,24 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         const btVector3 zInBox = local.getBasis().transpose() * btVector3(0, 0, 1);
         const int depthAxis = zInBox.absolute().maxAxis();
         c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, half.minAxis(),
-                                 depthAxis == half.minAxis() ? -1 : depthAxis});
-        c._guardTree->insert(btDbvtVolume::FromMM(lo, hi), reinterpret_cast<void*>(index));
+                                 depthAxis == half.minAxis() ? -1 : depthAxis, lo, hi});
         if (index == 0) {
             c._boundsMin = lo;
             c._boundsMax = hi;
         }
         c._boundsMin.setMin(lo);
         c._boundsMax.setMax(hi);
-        c._reach = std::max(c._reach, local.getOrigin().length() + half.length());
-        c._thinnest = std::min(c._thinnest, 2.0f * half[half.minAxis()]);
+        const float reach = local.getOrigin().length() + half.length();
+        const float thickness = 2.0f * half[half.minAxis()];
+        c._reach = std::max(c._reach, reach);
+        c._thinnest = std::min(c._thinnest, thickness);
+        if (depthAxis != half.minAxis()) {  // a wall standing in the compound's plane
+            c._wallReach = std::max(c._wallReach, reach);
+            c._wallThinnest = std::min(c._wallThinnest, thickness);
+        }
     }
     c._dirty = false;
+    BuildGuardGrid(c);
     if (c._guardBoxes.empty()) return;
 
     const btTransform pose = c._hasPose ? c._to : WorldPose(c.transform());
@@ -380,6 +416,49 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         _world->addRigidBody(part.body.get());
     }
     c._inWorld = true;
+}
+
+void PhysicsWorld::BuildGuardGrid(KinematicCompound& c) {
+    KinematicCompound::GuardGrid& g = c._guardGrid;
+    g = KinematicCompound::GuardGrid{};
+    g.cell = kGuardCell;
+    if (c._guardBoxes.empty()) return;
+    g.x0 = c._boundsMin.x();
+    g.y0 = c._boundsMin.y();
+    g.nx = std::max(1, static_cast<int>(std::ceil((c._boundsMax.x() - g.x0) / g.cell)));
+    g.ny = std::max(1, static_cast<int>(std::ceil((c._boundsMax.y() - g.y0) / g.cell)));
+    auto range = [&g](const btVector3& lo, const btVector3& hi, int r[4]) {
+        r[0] = std::clamp(static_cast<int>(std::floor((lo.x() - g.x0) / g.cell)), 0, g.nx - 1);
+        r[1] = std::clamp(static_cast<int>(std::floor((hi.x() - g.x0) / g.cell)), 0, g.nx - 1);
+        r[2] = std::clamp(static_cast<int>(std::floor((lo.y() - g.y0) / g.cell)), 0, g.ny - 1);
+        r[3] = std::clamp(static_cast<int>(std::floor((hi.y() - g.y0) / g.cell)), 0, g.ny - 1);
+    };
+    // Count, then fill: one pass each over the boxes.
+    g.cellStart.assign(static_cast<size_t>(g.nx * g.ny + 1), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> fill;
+        if (pass == 1) {
+            for (size_t i = 1; i < g.cellStart.size(); ++i) g.cellStart[i] += g.cellStart[i - 1];
+            g.cellBoxes.resize(static_cast<size_t>(g.cellStart.back()));
+            fill.assign(g.cellStart.begin(), g.cellStart.end() - 1);
+        }
+        for (size_t b = 0; b < c._guardBoxes.size(); ++b) {
+            int r[4];
+            range(c._guardBoxes[b].lo, c._guardBoxes[b].hi, r);
+            if ((r[1] - r[0] + 1) * (r[3] - r[2] + 1) > kGuardWideCells) {
+                if (pass == 0) g.wide.push_back(static_cast<int>(b));
+                continue;
+            }
+            for (int y = r[2]; y <= r[3]; ++y)
+                for (int x = r[0]; x <= r[1]; ++x) {
+                    const size_t cell = static_cast<size_t>(y * g.nx + x);
+                    if (pass == 0)
+                        ++g.cellStart[cell + 1];
+                    else
+                        g.cellBoxes[static_cast<size_t>(fill[cell]++)] = static_cast<int>(b);
+                }
+        }
+    }
 }
 
 void PhysicsWorld::PushBodies() {
@@ -454,25 +533,38 @@ int PhysicsWorld::ChooseSubSteps(float dt) {
     int n = lo;
     for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_teleported) continue;
+        // The spin split into its part about the compound's own z and the tilt: turning about z, only
+        // the walls standing in the plane sweep toward a ball (the keeper plates slide over
+        // themselves); a tilt sweeps every box.
+        const btVector3 z = c->_from.getBasis().getColumn(2);
+        const btVector3 change = c->_angular - c->_previousAngular;
+        const float spinZ = std::abs(c->_angular.dot(z)) + _settings.reversalWeight * std::abs(change.dot(z));
+        const float spinTilt = (c->_angular - c->_angular.dot(z) * z).length() +
+                               _settings.reversalWeight * (change - change.dot(z) * z).length();
+        const bool walls = c->_wallThinnest < std::numeric_limits<float>::max();
+        const float thinnest = walls ? c->_wallThinnest : c->_thinnest;
+        const float boxReach = walls ? c->_wallReach : c->_reach;
         // Only wall points as far out as the farthest ball near the walls (plus what the ball and a
-        // wall cover in this step) can reach a ball: a maze's outer corners and its keepers' far edges
-        // turn where no ball is, and balls beyond every wall point never meet one.
-        const float spin = c->_angular.length();
-        const float change = (c->_angular - c->_previousAngular).length();
-        const float margin = 2.0f * radius + c->_thinnest;
+        // wall cover in this step) can reach a ball: a maze's outer corners turn where no ball is,
+        // and balls beyond every wall point never meet one.
+        const float margin = 2.0f * radius + thinnest;
         const btVector3 centre = c->_from.getOrigin();
-        float farthest = 0;
+        float farthestWall = 0, farthest = 0;
         for (const RigidBody* rb : _bodies) {
             // How far out the ball can be during this step.
             const float out = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
                               rb->_body->getLinearVelocity().length() * dt;
+            if (out - margin <= boxReach) farthestWall = std::max(farthestWall, out + margin);
             if (out - margin <= c->_reach) farthest = std::max(farthest, out + margin);
         }
-        const float reach = std::min(c->_reach, farthest);
-        const float speed = (spin + _settings.reversalWeight * change) * reach + c->_linear.length();
-        _stats.wallSpeed = std::max(_stats.wallSpeed, speed);
-        const float allowed = _settings.subStepTravel * c->_thinnest;
-        n = std::max(n, static_cast<int>(std::ceil(speed * dt / allowed - 1e-4f)));
+        const float move = c->_linear.length() * dt;
+        // With no wall standing in the plane, a turn about z sweeps nothing at all.
+        const float wallTravel = (walls ? spinZ * std::min(boxReach, farthestWall) * dt : 0.0f) + move;
+        const float tiltTravel = spinTilt * std::min(c->_reach, farthest) * dt + move;
+        _stats.wallSpeed = std::max(_stats.wallSpeed, std::max(wallTravel, tiltTravel) / dt);
+        const float allowed = _settings.subStepTravel;
+        n = std::max(n, static_cast<int>(std::ceil(wallTravel / (allowed * thinnest) - 1e-4f)));
+        n = std::max(n, static_cast<int>(std::ceil(tiltTravel / (allowed * c->_thinnest) - 1e-4f)));
     }
     return std::min(n, hi);
 }
@@ -516,12 +608,16 @@ void PhysicsWorld::BeforeSubStep() {
     if (!_settings.wallGuard) return;
     _subStart.resize(_bodies.size());
     for (size_t i = 0; i < _bodies.size(); ++i) _subStart[i] = _bodies[i]->_body->getWorldTransform().getOrigin();
+    if (_subStep == 1) _stepStart = _subStart;
 }
 
 void PhysicsWorld::AfterSubStep() {
     if (!_settings.wallGuard) return;
     const double start = ThreadCpuMs();
-    _stats.guardFixes += GuardWalls();
+    _stats.guardFixes += GuardWalls(_subStart, false);
+    // After the last sub-step, the whole step's path once more: a ball can go round a wall's end
+    // from one sub-step to the next on a path whose chord over the step cuts through the wall.
+    if (_subStep >= _subStepCount && _subStepCount > 1) _stats.guardFixes += GuardWalls(_stepStart, true);
     _stats.guardMs += ThreadCpuMs() - start;
 }
 
@@ -553,45 +649,53 @@ void PhysicsWorld::ApplySprings() {
 // PutBack). Such a ball is put back at its place at the start of the sub-step in the compound's
 // frame, now moved with the compound, with the wall's velocity there. Sub-steps are short, so the
 // straight line between the two places follows the ball's path in the turning frame closely.
-int PhysicsWorld::GuardWalls() {
+int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts, bool wholeStep) {
     int fixes = 0;
-    // Runs after every sub-step: the look-up buffers are kept from one call to the next.
-    std::vector<int>& hits = _guardHits;
-    LeafCollector collector;
-    collector.hits = &hits;
-    btAlignedObjectArray<const btDbvtNode*>& stack = _guardStack;
     for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_teleported || c->_guardBoxes.empty()) continue;
-        const btDbvt* tree = c->_guardTree.get();
-        if (!tree || !tree->m_root) continue;
+        const KinematicCompound::GuardGrid& grid = c->_guardGrid;
         const btVector3& boundsMin = c->_boundsMin;
         const btVector3& boundsMax = c->_boundsMax;
-        const btTransform fromInverse = c->_subFrom.inverse();
+        const btTransform fromInverse = (wholeStep ? c->_from : c->_subFrom).inverse();
         const btTransform toInverse = c->_subTo.inverse();
         for (size_t i = 0; i < _bodies.size(); ++i) {
             btRigidBody& body = *_bodies[i]->_body;
-            const btVector3 a = fromInverse * _subStart[i];
+            const btVector3 a = fromInverse * starts[i];
             const btVector3 b = toInverse * body.getWorldTransform().getOrigin();
+            const btScalar radius = _bodies[i]->_radius;
+            // The path's bounds, a radius deeper out of the maze's plane: a ball that slips over a
+            // wall's edge while it still touches the wall is above the box itself.
             btVector3 lo = a, hi = a;
             lo.setMin(b);
             hi.setMax(b);
-            if (lo.x() > boundsMax.x() || lo.y() > boundsMax.y() || lo.z() > boundsMax.z() ||
-                hi.x() < boundsMin.x() || hi.y() < boundsMin.y() || hi.z() < boundsMin.z())
-                continue;
-            hits.clear();
-            tree->collideTVNoStackAlloc(tree->m_root, btDbvtVolume::FromMM(lo, hi), stack, collector);
+            lo.setZ(lo.z() - radius - physics::kEdgeSlack);
+            hi.setZ(hi.z() + radius + physics::kEdgeSlack);
+            if (!Overlaps(lo, hi, boundsMin, boundsMax)) continue;
             std::optional<btVector3> back;
-            for (int j : hits) {
+            // The first box the ball's path went through decides where it goes back to.
+            auto test = [&](int j) {
                 const KinematicCompound::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
-                const btVector3 p = g.toBox * (a - g.centre);
-                back = physics::PutBack(p, g.toBox * (b - g.centre), g.half, g.thinAxis, _bodies[i]->_radius,
-                                        g.depthAxis);
-                if (back) {
-                    back = g.centre + g.toBox.transpose() * *back;
-                    break;
+                if (!Overlaps(lo, hi, g.lo, g.hi)) return false;
+                back = physics::PutBack(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half, g.thinAxis,
+                                        radius, g.depthAxis);
+                if (!back) return false;
+                back = g.centre + g.toBox.transpose() * *back;
+                return true;
+            };
+            bool found = false;
+            for (int j : grid.wide)
+                if ((found = test(j))) break;
+            const int x0 = std::clamp(static_cast<int>(std::floor((lo.x() - grid.x0) / grid.cell)), 0, grid.nx - 1);
+            const int x1 = std::clamp(static_cast<int>(std::floor((hi.x() - grid.x0) / grid.cell)), 0, grid.nx - 1);
+            const int y0 = std::clamp(static_cast<int>(std::floor((lo.y() - grid.y0) / grid.cell)), 0, grid.ny - 1);
+            const int y1 = std::clamp(static_cast<int>(std::floor((hi.y() - grid.y0) / grid.cell)), 0, grid.ny - 1);
+            for (int y = y0; y <= y1 && !found; ++y)
+                for (int x = x0; x <= x1 && !found; ++x) {
+                    const size_t cell = static_cast<size_t>(y * grid.nx + x);
+                    for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
+                        if ((found = test(grid.cellBoxes[static_cast<size_t>(k)]))) break;
                 }
-            }
-            if (!back) continue;
+            if (!found) continue;
             btTransform pose = body.getWorldTransform();
             pose.setOrigin(c->_subTo * *back);
             body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_subTo.getOrigin()));
@@ -675,6 +779,9 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
     _totalGuardFixes += _stats.guardFixes;
     _stats.subSteps = _subStepCount;
     _stats.bodies = static_cast<int>(_bodies.size());
+    _stats.manifolds = _dispatcher->getNumManifolds();
+    _stats.poolManifolds = _configuration->getPersistentManifoldPool()->getUsedCount();
+    _stats.poolAlgorithms = _configuration->getCollisionAlgorithmPool()->getUsedCount();
     _stats.cpuMs = ThreadCpuMs() - start;
 }
 

@@ -4,8 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <LinearMath/btAlignedObjectArray.h>
-
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsSettings.h"
 
@@ -17,7 +15,6 @@ class btDiscreteDynamicsWorld;
 class btDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 class btVector3;
-struct btDbvtNode;
 
 namespace engine {
 
@@ -65,6 +62,9 @@ public:
         float wallSpeed = 0;  // fastest wall point used for the sub-step count, units/s
         int bodies = 0;       // balls simulated
         int rebuilds = 0;     // compounds rebuilt before the step
+        int manifolds = 0;    // contact manifolds after the step (pairs of touching bounds)
+        int poolManifolds = 0;   // of which in the manifold pool (the rest came from the heap)
+        int poolAlgorithms = 0;  // collision algorithms in their pool after the step
     };
     const StepStats& lastStep() const { return _stats; }
     int64_t totalGuardFixes() const { return _totalGuardFixes; }
@@ -89,10 +89,12 @@ private:
     static void PostTick(btDynamicsWorld* world, float subDt);
 
     void ApplySolverSettings(bool soft);
+    void UseBroadphase(PhysicsSettings::Broadphase kind, float halfExtent);
     void SyncBoxes();
     void AttachBox(BoxCollider& box);
     void DetachBox(BoxCollider& box);
     void RebuildCompound(KinematicCompound& compound);
+    static void BuildGuardGrid(KinematicCompound& compound);
     void PushBodies();
     void MeasureRestLengths();
     void PlanCompounds(float dt);
@@ -100,7 +102,9 @@ private:
     void BeforeSubStep();
     void AfterSubStep();
     void ApplySprings();
-    int GuardWalls();
+    // Puts back every ball whose path from starts (world places when each compound was at its pose
+    // `from`) to where it is now (each compound at `to`) went through a wall box; returns how many.
+    int GuardWalls(const std::vector<btVector3>& starts, bool wholeStep);
     void FinishCompounds();
     void PullBodies();
 
@@ -110,6 +114,8 @@ private:
     std::unique_ptr<btCollisionAlgorithmCreateFunc> _sphereBox;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> _boxSphere;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
+    PhysicsSettings::Broadphase _broadphaseKind = PhysicsSettings::Broadphase::kDbvt;
+    float _broadphaseHalfExtent = 0;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
 
@@ -117,9 +123,8 @@ private:
     std::vector<BoxCollider*> _boxes;
     std::vector<KinematicCompound*> _compounds;
     std::vector<SpringJoint*> _springs;
-    std::vector<btVector3> _subStart;  // every body's position at the start of the sub-step
-    std::vector<int> _guardHits;       // the wall guard's buffers, reused
-    btAlignedObjectArray<const btDbvtNode*> _guardStack;
+    std::vector<btVector3> _subStart;   // every body's position at the start of the sub-step
+    std::vector<btVector3> _stepStart;  // and at the start of the step
 
     StepStats _stats;
     int64_t _totalGuardFixes = 0;

@@ -10,8 +10,9 @@ std::optional<btVector3> PutBack(const btVector3& p, const btVector3& q, const b
     if ((p[k] < 0) == (q[k] < 0)) return std::nullopt;
     const btVector3 x = p + (q - p) * (p[k] / (p[k] - q[k]));
     for (int axis = 0; axis < 3; ++axis) {
-        // A ball resting on a wall's edge (centre one radius out) is not held by it.
-        const btScalar reach = half[axis] + (axis == depthAxis ? btScalar(0.9) * radius : btScalar(0));
+        // Over the wall's edge, a ball that still touches the wall went through (with a little to
+        // spare: a ball that rolls over the top of a wall beyond the keepers grazes it).
+        const btScalar reach = half[axis] + (axis == depthAxis ? radius + kEdgeSlack : btScalar(0));
         if (axis != k && std::abs(x[axis]) > reach) return std::nullopt;
     }
     if (std::abs(p.x()) > half.x() || std::abs(p.y()) > half.y() || std::abs(p.z()) > half.z()) return p;

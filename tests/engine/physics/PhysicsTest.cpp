@@ -292,6 +292,54 @@ TEST_F(PhysicsTest, TurningCompoundMovesWithItsObject) {
     }
 }
 
+// The sub-step count follows the walls that can sweep toward a ball: keeper plates turning about
+// their own normal add nothing, and neither does a ball farther out than every wall; a ball within
+// the walls' reach does.
+TEST_F(PhysicsTest, SubStepsCountOnlyWallsThatSweepTowardABall) {
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> balls;
+    };
+    const Case cases[] = {
+        {"near the centre", {{2, 0.6f, 0}}},
+        {"and one beyond the blade", {{2, 0.6f, 0}, {0, 15, 0}}},
+        {"and one within the blade's reach", {{2, 0.6f, 0}, {8, 0.6f, 0}}},
+    };
+    int counts[3] = {0, 0, 0};
+    for (size_t k = 0; k < 3; ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        int withKeepers = 0, without = 0;
+        for (bool keepers : {false, true}) {
+            GameObject* maze = nullptr;
+            Load([&](Scene& s) {
+                PhysicsSettings settings;
+                settings.gravityScale = 0;
+                s.System<PhysicsWorld>().SetSettings(settings);
+                maze = &s.CreateObject("maze");
+                maze->AddComponent<KinematicCompound>();
+                MakeBox(s, {5, 0, 0}, {10, 0.4f, 5}, &maze->transform());  // a blade from the centre to 10
+                if (keepers)
+                    for (float z : {-3.0f, 3.0f}) MakeBox(s, {0, 0, z}, {40, 40, 2}, &maze->transform());
+                for (const glm::vec3& at : c.balls) MakeBall(s, at);
+            });
+            int most = 0;
+            float angle = 0;
+            for (int i = 0; i < 6; ++i) {  // 500 deg/s; the first steps also count the start of the turn
+                angle += 500.0f * kStep;
+                maze->transform().SetLocalEulerAngles({0, 0, angle});
+                Steps(1);
+                if (i > 1) most = std::max(most, world().lastStep().subSteps);
+            }
+            (keepers ? withKeepers : without) = most;
+        }
+        EXPECT_EQ(withKeepers, without);
+        counts[k] = withKeepers;
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+    EXPECT_GT(counts[2], counts[0]);
+}
+
 // --- Leaks ---------------------------------------------------------------------------------------
 
 // Turns its object about z at 500 deg/s after a settling second, reversing at full speed every

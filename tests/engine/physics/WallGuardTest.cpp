@@ -25,6 +25,8 @@ TEST(WallGuardTest, PutsBackOnlyBallsThatWentThroughTheWall) {
         {"clear over the wall's top is not through", {0, 0.6f, 3.0f}, {0, -0.6f, 3.0f}, std::nullopt},
         {"over the top edge while touching it is through", {0, 0.6f, 2.6f}, {0, -0.6f, 2.6f},
          btVector3(0, 0.6f, 2.6f)},
+        {"over the top edge, grazing it, is through", {0, 0.6f, 2.8f}, {0, -0.6f, 2.8f},
+         btVector3(0, 0.6f, 2.8f)},
         {"from inside goes out on its own side", {1, 0.1f, 0}, {1, -0.3f, 0}, btVector3(1, 0.5f, 0)},
         {"from inside below goes out below", {1, -0.1f, 0}, {1, 0.7f, 0}, btVector3(1, -0.5f, 0)},
     };
