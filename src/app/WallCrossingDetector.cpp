@@ -12,10 +12,9 @@ WallCrossingDetector::WallCrossingDetector(const std::vector<WallPiece>& pieces)
     for (const WallPiece& p : pieces) {
         const float a = p.rotationZ * engine::kDeg2Rad;
         const glm::vec2 along(std::cos(a), std::sin(a));
-        // The length is the piece's longer side in the plane; a piece may be thicker than long.
-        const bool xLong = p.scale.x >= p.scale.y;
-        Box box{glm::vec2(p.position), xLong ? along : glm::vec2(-along.y, along.x), {},
-                0.5f * (xLong ? p.scale.x : p.scale.y) - kEndSlack};
+        // A piece is (length, thickness, height) along its own axes, even one thicker than long (a
+        // short piece of a ring): crossing it means crossing its thickness.
+        Box box{glm::vec2(p.position), along, {}, 0.5f * p.scale.x - kEndSlack};
         box.across = glm::vec2(-box.along.y, box.along.x);
         if (box.halfLength <= 0) continue;
         _boxes.push_back(box);

@@ -224,7 +224,8 @@ Pool& MakePool(Scene& scene, const std::string& name, engine::Transform* parent,
 IPoolable& MakeWallPiece(GameObject& pool) {
     GameObject& piece = pool.scene().CreateObject("Wall", &pool.transform());
     piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::kBox);
-    piece.AddComponent<engine::BoxCollider>();
+    // A piece is (length, thickness, height); short pieces of a ring are thicker than long.
+    piece.AddComponent<engine::BoxCollider>().thicknessAxis = 1;
     return piece.AddComponent<MazePart>();
 }
 

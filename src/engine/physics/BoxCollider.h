@@ -37,6 +37,10 @@ public:
     // For a standalone box; a compound's children use the compound's values.
     std::optional<float> friction;
     std::optional<float> restitution;
+    // The box axis (0 x, 1 y, 2 z) that is the wall's thickness, the one a ball must never cross
+    // (the wall guard watches it). Unset: the box's thinnest side. A short piece of a ring can be
+    // thicker than long, so a maze's pieces name it.
+    std::optional<int> thicknessAxis;
 
     void SetEnabled(bool enabled);
     bool enabled() const { return _enabled; }

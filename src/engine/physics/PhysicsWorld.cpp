@@ -382,8 +382,9 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         // The box axis that lies along the compound's z (a wall's height out of the maze's plane).
         const btVector3 zInBox = local.getBasis().transpose() * btVector3(0, 0, 1);
         const int depthAxis = zInBox.absolute().maxAxis();
-        c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, half.minAxis(),
-                                 depthAxis == half.minAxis() ? -1 : depthAxis, lo, hi});
+        const int thinAxis = std::clamp(box->thicknessAxis.value_or(half.minAxis()), 0, 2);
+        c._guardBoxes.push_back({local.getOrigin(), local.getBasis().transpose(), half, thinAxis,
+                                 depthAxis == thinAxis ? -1 : depthAxis, lo, hi});
         if (index == 0) {
             c._boundsMin = lo;
             c._boundsMax = hi;

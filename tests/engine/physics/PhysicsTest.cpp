@@ -97,6 +97,26 @@ TEST_F(PhysicsTest, SwitchedOffColliderLetsBallFallThrough) {
     EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f);
 }
 
+// A wall piece thicker than long (a short piece of a ring) that names its thickness: a ball shot
+// through that thickness in one step, faster than any contact can stop, is put back on its side by
+// the guard (which would otherwise watch the piece's shorter side, its length).
+TEST_F(PhysicsTest, WallGuardWatchesTheThicknessAPieceNames) {
+    GameObject* ball = nullptr;
+    Load([&](Scene& s) {
+        PhysicsSettings settings;
+        settings.gravity = 0;
+        s.System<PhysicsWorld>().SetSettings(settings);
+        GameObject& maze = s.CreateObject("maze");
+        maze.AddComponent<KinematicCompound>();
+        MakeBox(s, {0, 0, 0}, {0.6f, 1.0f, 5}, &maze.transform()).GetComponent<BoxCollider>()->thicknessAxis = 1;
+        ball = &MakeBall(s, {0, -0.9f, 0}, 0.6f);
+    });
+    Steps(1);
+    ball->GetComponent<RigidBody>()->SetVelocity({0, 120, 0});
+    Steps(1);
+    EXPECT_LT(ball->transform().position().y, 0.0f) << "the ball went through the piece";
+}
+
 TEST_F(PhysicsTest, StandaloneBoxFollowsItsTransform) {
     GameObject *ball = nullptr, *floor = nullptr;
     Load([&](Scene& s) {
@@ -505,7 +525,10 @@ TEST_P(LeakTest, NoBallGoesThroughAWall) {
             const float deg = 360.0f * static_cast<float>(j) / static_cast<float>(ring.pieces);
             const glm::vec3 at(ring.radius * std::cos(glm::radians(deg)),
                                ring.radius * std::sin(glm::radians(deg)), 0);
-            MakeBox(s, at, {width, ring.thickness, 5}, &parts.transform(), deg + 90);
+            // Each piece names its thickness, as the maze's pieces do.
+            MakeBox(s, at, {width, ring.thickness, 5}, &parts.transform(), deg + 90)
+                .GetComponent<BoxCollider>()
+                ->thicknessAxis = 1;
         }
         for (float z : {-3.0f, 3.0f}) MakeBox(s, {0, 0, z}, {40, 40, 2}, &maze->transform());
         RandomGenerator random(7);
