@@ -4,7 +4,7 @@
 // speed every second, or following a played-like pattern. Per-step times are collected and reported
 // as counters (median, p95, p99, mean, in ms of thread CPU time), with the mean sub-step count, the
 // wall guard's work and the balls that went through a wall (counted the way the physics tests do),
-// the heap allocations per step once the balls have settled (operator new and Bullet's allocator:
+// the heap allocations per step once the balls have settled (operator new and what Bullet's pooled allocator takes from the heap:
 // `new`, `bt_alloc`, the most in one step `max_alloc`) and the most contact manifolds and pooled
 // collision algorithms in use.
 //
@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <LinearMath/btAlignedAllocator.h>
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/constants.hpp>
@@ -27,26 +26,18 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/KinematicCompound.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/random/Random.h"
 
 // Every heap allocation of the process is counted: operator new (our code, the standard library)
-// and Bullet's own allocator (btAlignedAlloc, which goes to malloc without passing operator new).
+// and what Bullet's allocator takes from the heap (the engine gives Bullet pooled blocks, refilled
+// from the heap in chunks; engine::physics::GetBulletMemoryStats counts the refills).
 namespace alloc_count {
 int64_t news = 0;
-int64_t bullet = 0;
-void* BulletAlloc(size_t size) {
-    ++bullet;
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-// Bullet's allocator must be replaced before it hands out its first block.
-const bool kHooked = [] {
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
-    return true;
-}();
+int64_t BulletHeap() { return engine::physics::GetBulletMemoryStats().heapAllocations; }
 }  // namespace alloc_count
 
 void* operator new(size_t size) {
@@ -378,11 +369,11 @@ void BM_PhysicsStep(benchmark::State& state) {
     int64_t guardFixes = 0, news = 0, bulletAllocs = 0, maxAllocs = 0;
     int maxManifolds = 0, maxPoolManifolds = 0, maxPoolAlgorithms = 0;
     for (auto _ : state) {
-        const int64_t news0 = alloc_count::news, bullet0 = alloc_count::bullet;
+        const int64_t news0 = alloc_count::news, bullet0 = alloc_count::BulletHeap();
         step();
         news += alloc_count::news - news0;
-        bulletAllocs += alloc_count::bullet - bullet0;
-        maxAllocs = std::max(maxAllocs, alloc_count::news - news0 + alloc_count::bullet - bullet0);
+        bulletAllocs += alloc_count::BulletHeap() - bullet0;
+        maxAllocs = std::max(maxAllocs, alloc_count::news - news0 + alloc_count::BulletHeap() - bullet0);
         const auto& stats = world.lastStep();
         maxManifolds = std::max(maxManifolds, stats.manifolds);
         maxPoolManifolds = std::max(maxPoolManifolds, stats.poolManifolds);

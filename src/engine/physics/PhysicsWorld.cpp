@@ -17,6 +17,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/KinematicCompound.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
@@ -90,6 +91,7 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase(PhysicsSettings::Broadphas
 // the heap when full. 500 balls in a maze of 384 wall boxes (cells of 4) use up to about 3500
 // manifolds and 4400 algorithms; the pools hold about twice that.
 btDefaultCollisionConstructionInfo PoolSizes() {
+    physics::InstallBulletMemory();  // before the world makes its first Bullet object
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
