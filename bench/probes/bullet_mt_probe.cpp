@@ -7,12 +7,17 @@
 // same file builds against Debian's Bullet (no threads) and against a Bullet built with
 // BULLET2_MULTITHREADING=ON (BT_THREADSAFE). No wall guard: this measures Bullet alone.
 //
-// It is not part of the game's build. Build it by hand:
+// It is not part of the game's build (bench/CMakeLists.txt builds only bench/*.cpp). Build it by hand:
 //   Debian's Bullet (libbullet-dev):
-//     g++ -std=c++20 -O2 -I/usr/include/bullet bench/bullet_mt_probe.cpp -lBulletDynamics -lBulletCollision -lLinearMath -lpthread -o /tmp/probe-deb
+//     g++ -std=c++20 -O2 -I/usr/include/bullet bench/probes/bullet_mt_probe.cpp -lBulletDynamics -lBulletCollision -lLinearMath -lpthread -o /tmp/probe-deb
 //   a thread-safe Bullet (Debian's source package bullet 3.24+dfsg-2 configured with
 //   -DBULLET2_MULTITHREADING=ON, its three libraries installed under /tmp/bullet-mt):
-//     g++ -std=c++20 -O2 -DBT_THREADSAFE=1 -I/tmp/bullet-mt/include/bullet bench/bullet_mt_probe.cpp -L/tmp/bullet-mt/lib -Wl,-rpath,/tmp/bullet-mt/lib -lBulletDynamics -lBulletCollision -lLinearMath -lpthread -o /tmp/probe-mt
+//     g++ -std=c++20 -O2 -DBT_THREADSAFE=1 -I/tmp/bullet-mt/include/bullet bench/probes/bullet_mt_probe.cpp -L/tmp/bullet-mt/lib -Wl,-rpath,/tmp/bullet-mt/lib -lBulletDynamics -lBulletCollision -lLinearMath -lpthread -o /tmp/probe-mt
+//   That Bullet: apt-get source bullet (a deb-src entry for bookworm main), then
+//     cmake -S bullet-3.24+dfsg -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DBULLET2_MULTITHREADING=ON -DBUILD_EXTRAS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF
+//     cmake --build build -j4 --target LinearMath BulletCollision BulletDynamics
+//     and for each of the three: cmake -DCMAKE_INSTALL_PREFIX=/tmp/bullet-mt -P build/src/<lib>/cmake_install.cmake
+//     (plus src/btBulletCollisionCommon.h and src/btBulletDynamicsCommon.h into include/bullet).
 //   BT_THREADSAFE must match the library: Bullet's inline mutexes and task scheduler depend on it.
 //
 // Run: probe WORLD SUBSTEPS MODE [THREADS] [STEPS]
