@@ -46,7 +46,6 @@ public:
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
-    glm::vec2 CentreOf(int cell) const;
     // Route distance of a cell, units (0 outside).
     float CellDistance(int cell) const {
         return static_cast<float>(_distance[static_cast<size_t>(cell)]) * kCell / kStraight;
@@ -61,6 +60,7 @@ private:
     int Index(int x, int y) const { return y * _width + x; }
     // The cell of p, or -1 off the grid.
     int CellOf(glm::vec2 p) const;
+    glm::vec2 CentreOf(int index) const;
 
     glm::vec2 _origin{0.0f};  // lower-left corner of the grid
     int _width = 0;

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/random/Random.h"
+#include "support/StableHash.h"
 
 namespace spinfall {
 namespace {
@@ -109,26 +110,12 @@ int CountPresent(const Commands& commands, const Commands& candidates) {
                                           [&](const BuildCommand& w) { return Contains(commands, w); }));
 }
 
-// FNV-1a over the kind and every field of every command, in order, with the floats rounded to 1/4096 so
-// that a compiler that fuses a multiply-add does not change the hash; any change in the order of draws
-// changes it.
+// A golden hash of the commands: the kind and every field of every command, in order; any change in
+// the order of draws changes it.
 uint64_t Hash(const Commands& commands) {
-    uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](int64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    };
-    const auto mixFloat = [&mix](float x) { mix(std::llround(static_cast<double>(x) * 4096.0)); };
-    for (const BuildCommand& c : commands) {
-        mix(c.type);
-        for (float x : {c.radius, c.angle1, c.angle2, c.radius1, c.radius2, c.angle, c.point1.x, c.point1.y,
-                        c.point2.x, c.point2.y}) {
-            mixFloat(x);
-        }
-    }
-    return h;
+    StableHash h;
+    h.MixCommands(commands);
+    return h.value;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/random/Random.h"
+#include "support/StableHash.h"
 
 namespace spinfall {
 namespace {
@@ -28,43 +29,29 @@ std::vector<int32_t> NextDraws() {
     return draws;
 }
 
-// FNV-1a over the three mazes of a level: ball settings, build commands and wall pieces, in order. The
-// floats are rounded to 1/4096, so that a compiler that fuses a multiply-add does not change the hash
-// while any change to a wall, to the order of the walls or to the order of draws does.
+// A golden hash of the three mazes of a level: ball settings, build commands and wall pieces, in
+// order, and where the maze build leaves the generator.
 uint64_t LevelHash(int level) {
-    uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](int64_t value) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= static_cast<uint64_t>(value >> (8 * i)) & 0xFFu;
-            h *= 1099511628211ull;
-        }
-    };
-    const auto mixFloat = [&mix](float x) { mix(std::llround(static_cast<double>(x) * 4096.0)); };
+    StableHash h;
     for (int subLevel = 0; subLevel < 3; ++subLevel) {
         const LevelLayout layout = GenerateLevelLayout(level, subLevel);
-        mix(layout.ballsCnt);
+        h.Mix(layout.ballsCnt);
         for (float x : {layout.perfectMultiplier, layout.ballsScale, layout.ballsCentre.x,
                         layout.ballsCentre.y, layout.ballsCentre.z}) {
-            mixFloat(x);
+            h.MixFloat(x);
         }
-        mix(static_cast<int64_t>(layout.commands.size()));
-        for (const BuildCommand& c : layout.commands) {
-            mix(c.type);
-            for (float x : {c.radius, c.angle1, c.angle2, c.radius1, c.radius2, c.angle, c.point1.x,
-                            c.point1.y, c.point2.x, c.point2.y}) {
-                mixFloat(x);
-            }
-        }
-        mix(static_cast<int64_t>(layout.pieces.size()));
+        h.Mix(static_cast<int64_t>(layout.commands.size()));
+        h.MixCommands(layout.commands);
+        h.Mix(static_cast<int64_t>(layout.pieces.size()));
         for (const WallPiece& p : layout.pieces) {
             for (float x :
                  {p.position.x, p.position.y, p.position.z, p.scale.x, p.scale.y, p.scale.z, p.rotationZ})
-                mixFloat(x);
+                h.MixFloat(x);
         }
         // Where the maze build leaves the generator: the balls are laid out from there.
-        mix(engine::Random::Range(0, 1 << 30));
+        h.Mix(engine::Random::Range(0, 1 << 30));
     }
-    return h;
+    return h.value;
 }
 
 std::vector<int32_t> DrawsAfterSeed(int32_t seed) {
