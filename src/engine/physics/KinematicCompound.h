@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/WallGuard.h"
 
 class btCompoundShape;
 class btRigidBody;
@@ -53,15 +54,7 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    // A child box as the wall guard sees it, in the compound's frame.
-    struct GuardBox {
-        btVector3 centre;
-        btMatrix3x3 toBox;  // compound frame -> box frame (the box's rotation, inverted)
-        btVector3 half;
-        int thinAxis;
-        int depthAxis;  // the box axis along the compound's z; -1 when that is the thin axis
-        btVector3 lo, hi;  // bounds in the compound's frame
-    };
+    using GuardBox = physics::GuardBox;
 
     // The guard's look-up of boxes by place: a grid of square cells over the compound's x-y bounds,
     // each listing the boxes whose bounds meet it (cellStart[c] .. cellStart[c + 1] in cellBoxes).

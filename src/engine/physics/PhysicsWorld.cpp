@@ -674,31 +674,27 @@ int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts, bool wholeSte
             lo.setZ(lo.z() - radius - physics::kEdgeSlack);
             hi.setZ(hi.z() + radius + physics::kEdgeSlack);
             if (!Overlaps(lo, hi, boundsMin, boundsMax)) continue;
-            std::optional<btVector3> back;
-            // The first box the ball's path went through decides where it goes back to.
-            auto test = [&](int j) {
-                const KinematicCompound::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
-                if (!Overlaps(lo, hi, g.lo, g.hi)) return false;
-                back = physics::PutBack(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half, g.thinAxis,
-                                        radius, g.depthAxis);
-                if (!back) return false;
-                back = g.centre + g.toBox.transpose() * *back;
-                return true;
+            // The boxes near a move: the wide ones, then those of the grid cells that it meets.
+            auto near = [&](const btVector3& from, const btVector3& to, auto&& visit) {
+                for (int j : grid.wide)
+                    if (visit(j)) return true;
+                const auto cellOf = [](btScalar v, float origin, float cell, int n) {
+                    return std::clamp(static_cast<int>(std::floor((v - origin) / cell)), 0, n - 1);
+                };
+                const int x0 = cellOf(std::min(from.x(), to.x()), grid.x0, grid.cell, grid.nx);
+                const int x1 = cellOf(std::max(from.x(), to.x()), grid.x0, grid.cell, grid.nx);
+                const int y0 = cellOf(std::min(from.y(), to.y()), grid.y0, grid.cell, grid.ny);
+                const int y1 = cellOf(std::max(from.y(), to.y()), grid.y0, grid.cell, grid.ny);
+                for (int y = y0; y <= y1; ++y)
+                    for (int x = x0; x <= x1; ++x) {
+                        const size_t cell = static_cast<size_t>(y * grid.nx + x);
+                        for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
+                            if (visit(grid.cellBoxes[static_cast<size_t>(k)])) return true;
+                    }
+                return false;
             };
-            bool found = false;
-            for (int j : grid.wide)
-                if ((found = test(j))) break;
-            const int x0 = std::clamp(static_cast<int>(std::floor((lo.x() - grid.x0) / grid.cell)), 0, grid.nx - 1);
-            const int x1 = std::clamp(static_cast<int>(std::floor((hi.x() - grid.x0) / grid.cell)), 0, grid.nx - 1);
-            const int y0 = std::clamp(static_cast<int>(std::floor((lo.y() - grid.y0) / grid.cell)), 0, grid.ny - 1);
-            const int y1 = std::clamp(static_cast<int>(std::floor((hi.y() - grid.y0) / grid.cell)), 0, grid.ny - 1);
-            for (int y = y0; y <= y1 && !found; ++y)
-                for (int x = x0; x <= x1 && !found; ++x) {
-                    const size_t cell = static_cast<size_t>(y * grid.nx + x);
-                    for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
-                        if ((found = test(grid.cellBoxes[static_cast<size_t>(k)]))) break;
-                }
-            if (!found) continue;
+            const std::optional<btVector3> back = physics::PutBackAmong(c->_guardBoxes, a, b, radius, near);
+            if (!back) continue;
             btTransform pose = body.getWorldTransform();
             pose.setOrigin(c->_subTo * *back);
             body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_subTo.getOrigin()));

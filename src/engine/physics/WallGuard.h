@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <LinearMath/btMatrix3x3.h>
 #include <LinearMath/btVector3.h>
 
 namespace engine::physics {
@@ -20,5 +21,36 @@ inline constexpr btScalar kEdgeSlack = 0.05f;  // units, how far past touching a
 // went through.
 std::optional<btVector3> PutBack(const btVector3& p, const btVector3& q, const btVector3& half, int thinAxis,
                                  btScalar radius, int depthAxis = -1);
+
+// A wall box as the guard sees it, in the frame of the compound that holds it.
+struct GuardBox {
+    btVector3 centre;
+    btMatrix3x3 toBox;  // compound frame -> box frame (the box's rotation, inverted)
+    btVector3 half;
+    int thinAxis;
+    int depthAxis;  // the box axis along the compound's z; -1 when that is the thin axis
+    btVector3 lo, hi;  // bounds in the compound's frame
+};
+
+// PutBack for one box, in the compound's frame.
+std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, const btVector3& b, btScalar radius);
+
+// Where a ball whose centre moved from a to b (the compound's frame) belongs, or nothing if it went
+// through none of the boxes. The first box it went through decides. A ball that started inside that
+// box is pushed out across its thickness; where pieces meet at a joint, that push can carry it
+// through a neighbouring piece, and then it goes back to a instead. near(from, to, visit) calls
+// visit(index) for the boxes that may meet the move from -> to, until visit returns true.
+template <class Boxes, class Near>
+std::optional<btVector3> PutBackAmong(const Boxes& boxes, const btVector3& a, const btVector3& b, btScalar radius,
+                                      Near&& near) {
+    std::optional<btVector3> back;
+    if (!near(a, b, [&](int j) { return (back = PutBackThrough(boxes[static_cast<size_t>(j)], a, b, radius)).has_value(); }))
+        return std::nullopt;
+    const btVector3 out = *back;
+    if ((out - a).length2() > 0 &&
+        near(a, out, [&](int j) { return PutBackThrough(boxes[static_cast<size_t>(j)], a, out, radius).has_value(); }))
+        return a;
+    return back;
+}
 
 }  // namespace engine::physics
