@@ -88,7 +88,7 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
     std::erase_if(_setAside, [](const auto& entry) { return entry.second <= 0; });
     _targetStall += dt;
 
-    // Turn one leg of the plan, then let the balls come to rest before planning again: the plan
+    // Turn one leg of the plan, then let the target come to rest before planning again: the plan
     // assumes balls that slide to rest as the maze turns.
     if (_hasPlan) {
         if (std::abs(_plannedRotation - maze.currentRotation()) >= 1.0f) {
@@ -96,14 +96,21 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
             return _plannedRotation;
         }
         _settling += dt;
-        float speed = 0;
-        for (const Ball* ball : maze.ballsList) speed += glm::length(ball->body()->velocity());
-        if (!maze.ballsList.empty()) speed /= static_cast<float>(maze.ballsList.size());
-        if (speed > kRestSpeed && _settling < kSettleSeconds) return _plannedRotation;
+        if (!Settled(maze)) return _plannedRotation;
         _hasPlan = false;
     }
     if (!Plan(maze)) return maze.targetRotation();
     return _plannedRotation;
+}
+
+bool Autoplay::Settled(const Maze& maze) const {
+    if (_settling >= kSettleSeconds) return true;
+    // The target is out, or where the model said it would come to rest, or it stopped short of that
+    // (wedged in the crowd: planning again from where it is beats waiting).
+    if (std::find(maze.ballsList.begin(), maze.ballsList.end(), _target) == maze.ballsList.end()) return true;
+    const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(_target->SimulatedPosition())));
+    if (_expectDistance >= 0 && cell >= 0 && _map->CellDistance(cell) <= _expectDistance + kArrivedUnits) return true;
+    return _settling >= kMinSettleSeconds && glm::length(_target->body()->velocity()) < kStoppedSpeed;
 }
 
 bool Autoplay::Plan(const Maze& maze) {
@@ -194,6 +201,8 @@ bool Autoplay::Plan(const Maze& maze) {
         _legBall = c.ball;
         _legDirection = direction;
         _plannedRotation = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
+        const int rest = _map->Follow(c.cell, from, std::vector<int8_t>(way->begin(), way->begin() + steps));
+        _expectDistance = rest >= 0 ? _map->CellDistance(rest) : -1.0f;
         _leadRadius = c.radius;
         _hasPlan = true;
         return true;

@@ -126,7 +126,7 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
         const int x = c % _width, y = c / _width;
         // The steepest way down: the most drop per unit moved (straight down before a diagonal).
         int next = c;
-        float best = 1e-3f;
+        float best = kMinSlope;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;

@@ -30,6 +30,12 @@ public:
     // respected) until none is lower. A slowly turned maze moves its balls this way. -1 when the
     // ball left the maze on the way (reached the outside).
     int Drop(int from, glm::vec2 down) const;
+    // The least drop per unit moved that moves a ball (the sine of the least tilt). Balls packed
+    // against a wall cannot roll, as touching neighbours rub against each other, and friction holds
+    // them until the wall is tilted some 20 degrees: a tilt of one turn step (10 degrees) moves the
+    // crowd no further. Measured with the autoplay on 135 mazes: any drop (a threshold of 0.001 or
+    // 0.17) finished 111, 0.28 to 0.34 finished 119, 0.4 and more (30 degrees) 101.
+    static constexpr float kMinSlope = 0.3f;
     // The shortest way out for a ball resting at `from` while the maze stands at `spinDegrees`: the
     // turns, in steps of kTurnStep degrees (+1 counter-clockwise, -1 clockwise), after each of which
     // the ball drops to rest (see Drop) until it drops out of the maze. A search over (resting cell,
