@@ -463,8 +463,12 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     engine::PhysicsSettings physics;
     // Each ball is tied to the next by a spring. Stiff, it carries a ball's weight and balls hang on
     // each other in chains that never leave; this soft rope with some slack keeps the crowd together
-    // only loosely, so the balls pour like a crowd.
-    physics.springStiffness = 1.0f;
+    // only loosely, so the balls pour like a crowd. Once the crowd has spread over the maze, a rope of
+    // 1 N/m still held balls back in corners from their partners elsewhere: measured with the autoplay
+    // on levels 1-60 (180 mazes), 1 N/m finished 151, 0.3 N/m 157, 0.1 N/m 159 but slower (median
+    // 51.5 s against 43.7) and with a ball through a wall; without springs 122 of 135 sample mazes
+    // finished, against 126 at 0.3 N/m.
+    physics.springStiffness = 0.3f;
     physics.springDamping = 0.05f;
     physics.springSlack = 1.0f;
     physics.springTensionOnly = true;
