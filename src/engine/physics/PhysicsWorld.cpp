@@ -101,11 +101,6 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 constexpr float kGuardCell = 1.0f;  // units, cell of the wall guard's grid
 constexpr int kGuardWideCells = 64;  // a box over more cells than this is tested every time
 
-bool Overlaps(const btVector3& lo, const btVector3& hi, const btVector3& boxLo, const btVector3& boxHi) {
-    return lo.x() <= boxHi.x() && lo.y() <= boxHi.y() && lo.z() <= boxHi.z() && hi.x() >= boxLo.x() &&
-           hi.y() >= boxLo.y() && hi.z() >= boxLo.z();
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
@@ -666,14 +661,7 @@ int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts, bool wholeSte
             const btVector3 a = fromInverse * starts[i];
             const btVector3 b = toInverse * body.getWorldTransform().getOrigin();
             const btScalar radius = _bodies[i]->_radius;
-            // The path's bounds, a radius deeper out of the maze's plane: a ball that slips over a
-            // wall's edge while it still touches the wall is above the box itself.
-            btVector3 lo = a, hi = a;
-            lo.setMin(b);
-            hi.setMax(b);
-            lo.setZ(lo.z() - radius - physics::kEdgeSlack);
-            hi.setZ(hi.z() + radius + physics::kEdgeSlack);
-            if (!Overlaps(lo, hi, boundsMin, boundsMax)) continue;
+            if (!physics::MoveBounds(a, b, radius).Meets(boundsMin, boundsMax)) continue;
             // The boxes near a move: the wide ones, then those of the grid cells that it meets.
             auto near = [&](const btVector3& from, const btVector3& to, auto&& visit) {
                 for (int j : grid.wide)

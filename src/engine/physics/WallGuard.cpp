@@ -21,17 +21,9 @@ std::optional<btVector3> PutBack(const btVector3& p, const btVector3& q, const b
     return out;
 }
 
-std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, const btVector3& b, btScalar radius) {
-    // The move's bounds, a radius deeper out of the maze's plane: a ball that slips over a wall's
-    // edge while it still touches the wall is above the box itself.
-    btVector3 lo = a, hi = a;
-    lo.setMin(b);
-    hi.setMax(b);
-    lo.setZ(lo.z() - radius - kEdgeSlack);
-    hi.setZ(hi.z() + radius + kEdgeSlack);
-    if (lo.x() > g.hi.x() || hi.x() < g.lo.x() || lo.y() > g.hi.y() || hi.y() < g.lo.y() || lo.z() > g.hi.z() ||
-        hi.z() < g.lo.z())
-        return std::nullopt;
+std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, const btVector3& b, btScalar radius,
+                                        const MoveBounds& move) {
+    if (!move.Meets(g.lo, g.hi)) return std::nullopt;
     const std::optional<btVector3> local =
         PutBack(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half, g.thinAxis, radius, g.depthAxis);
     if (!local) return std::nullopt;

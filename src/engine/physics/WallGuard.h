@@ -32,8 +32,25 @@ struct GuardBox {
     btVector3 lo, hi;  // bounds in the compound's frame
 };
 
-// PutBack for one box, in the compound's frame.
-std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, const btVector3& b, btScalar radius);
+// The bounds of a ball's move from a to b, a radius and kEdgeSlack deeper out of the maze's plane: a
+// ball that slips over a wall's edge while it still touches the wall is above the box itself.
+struct MoveBounds {
+    btVector3 lo, hi;
+    MoveBounds(const btVector3& a, const btVector3& b, btScalar radius) : lo(a), hi(a) {
+        lo.setMin(b);
+        hi.setMax(b);
+        lo.setZ(lo.z() - radius - kEdgeSlack);
+        hi.setZ(hi.z() + radius + kEdgeSlack);
+    }
+    bool Meets(const btVector3& boxLo, const btVector3& boxHi) const {
+        return lo.x() <= boxHi.x() && lo.y() <= boxHi.y() && lo.z() <= boxHi.z() && hi.x() >= boxLo.x() &&
+               hi.y() >= boxLo.y() && hi.z() >= boxLo.z();
+    }
+};
+
+// PutBack for one box, in the compound's frame; move is the bounds of a -> b.
+std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, const btVector3& b, btScalar radius,
+                                        const MoveBounds& move);
 
 // Where a ball whose centre moved from a to b (the compound's frame) belongs, or nothing if it went
 // through none of the boxes. The first box it went through decides. A ball that started inside that
@@ -43,13 +60,17 @@ std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, c
 template <class Boxes, class Near>
 std::optional<btVector3> PutBackAmong(const Boxes& boxes, const btVector3& a, const btVector3& b, btScalar radius,
                                       Near&& near) {
+    // Whether the move from -> to goes through any box; the first one's answer is left in back.
+    auto through = [&](const btVector3& from, const btVector3& to, std::optional<btVector3>& back) {
+        const MoveBounds move(from, to, radius);
+        return near(from, to, [&](int j) {
+            return (back = PutBackThrough(boxes[static_cast<size_t>(j)], from, to, radius, move)).has_value();
+        });
+    };
     std::optional<btVector3> back;
-    if (!near(a, b, [&](int j) { return (back = PutBackThrough(boxes[static_cast<size_t>(j)], a, b, radius)).has_value(); }))
-        return std::nullopt;
-    const btVector3 out = *back;
-    if ((out - a).length2() > 0 &&
-        near(a, out, [&](int j) { return PutBackThrough(boxes[static_cast<size_t>(j)], a, out, radius).has_value(); }))
-        return a;
+    if (!through(a, b, back)) return std::nullopt;
+    std::optional<btVector3> onward;
+    if ((*back - a).length2() > 0 && through(a, *back, onward)) return a;
     return back;
 }
 
