@@ -164,12 +164,26 @@ int RouteMap::Follow(int from, float spinDegrees, const std::vector<int8_t>& ste
     return at;
 }
 
-std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates) const {
+std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates,
+                                                    bool nudges, bool* leadsOut) const {
+    bool out = false;
+    if (!leadsOut) leadsOut = &out;
+    // Ways that need no nudge first: where there is one, the nudged search would take its shortcuts
+    // on luck that a crowd rarely has (measured on 135 mazes: searching with nudges from the start
+    // lost 7 that the plain search finished).
+    if (auto way = Search(from, spinDegrees, firstStep, maxStates, false, *leadsOut); *leadsOut || !nudges) return way;
+    return Search(from, spinDegrees, firstStep, maxStates, true, *leadsOut);
+}
+
+std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees, int firstStep, int maxStates,
+                                                    bool nudge, bool& leadsOut) const {
+    leadsOut = false;
     constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);
     auto down = [](int angle) { return DownAt(static_cast<float>(angle) * kTurnStep); };
     const size_t states = _distance.size() * kAngles;
     if (_cameFrom.size() != states) {
         _cameFrom.assign(states, 0);
+        _costOf.assign(states, 0);
         _searchOf.assign(states, 0);
     }
     if (++_search == 0) {  // the stamps wrapped: forget every old search
@@ -180,6 +194,7 @@ std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees,
     int angle0 = static_cast<int>(std::lround(spinDegrees / kTurnStep)) % kAngles;
     if (angle0 < 0) angle0 += kAngles;
     const int start = Drop(from, down(angle0));
+    leadsOut = start < 0;
     if (start < 0) return std::vector<int8_t>{};
     auto id = [&](int cell, int angle) { return static_cast<int>(static_cast<size_t>(cell) * kAngles + static_cast<size_t>(angle)); };
     auto distanceOf = [&](int state) { return _distance[static_cast<size_t>(state / kAngles)]; };
@@ -193,37 +208,91 @@ std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees,
         std::reverse(way.begin(), way.end());
         return way;
     };
+    // Where a ball resting at `cell` may come to rest after the turn: where it drops from there,
+    // and (nudged) where it drops from a free cell beside it.
+    const int nudges[][2] = {{kNudgeCells, 0}, {-kNudgeCells, 0}, {0, kNudgeCells}, {0, -kNudgeCells}};
 
-    // Breadth first: every state is one turn step from its parent, so the first way found is one
-    // of the fewest steps.
-    std::vector<int> open{id(start, angle0)};
-    _searchOf[static_cast<size_t>(open[0])] = _search;
-    _cameFrom[static_cast<size_t>(open[0])] = -1;
-    int nearest = open[0];  // the state nearest the outside so far
-    for (size_t head = 0; head < open.size() && static_cast<int>(open.size()) < maxStates; ++head) {
-        const int state = open[head];
-        const int cell = state / kAngles, angle = state % kAngles;
-        for (const int step : {1, -1}) {
-            if (head == 0 && firstStep != 0 && step != firstStep) continue;
-            const int next = (angle + step + kAngles) % kAngles;
-            const int rest = Drop(cell, down(next));
-            if (rest < 0) {
-                std::vector<int8_t> way = stepsTo(state);
-                way.push_back(static_cast<int8_t>(step));
-                return way;
+    // Uniform cost: a turn step costs 1, or kNudgeCost when it relies on a nudge, so the first way
+    // found is one of the cheapest. Costs are small, so the open states sit in one list per cost.
+    std::vector<std::vector<int>> open(1);
+    const int first = id(start, angle0);
+    open[0].push_back(first);
+    _searchOf[static_cast<size_t>(first)] = _search;
+    _cameFrom[static_cast<size_t>(first)] = -1;
+    _costOf[static_cast<size_t>(first)] = 0;
+    int nearest = first;  // the state nearest the outside so far
+    int seen = 1;
+    auto reach = [&](int state, int rest, int next, int cost) {
+        const int n = id(rest, next);
+        if (_searchOf[static_cast<size_t>(n)] == _search && _costOf[static_cast<size_t>(n)] <= cost) return;
+        _searchOf[static_cast<size_t>(n)] = _search;
+        _cameFrom[static_cast<size_t>(n)] = state;
+        _costOf[static_cast<size_t>(n)] = cost;
+        if (open.size() <= static_cast<size_t>(cost)) open.resize(static_cast<size_t>(cost) + 1);
+        open[static_cast<size_t>(cost)].push_back(n);
+        ++seen;
+        if (distanceOf(n) < distanceOf(nearest)) nearest = n;
+    };
+    // The cheapest way out found so far: the state it leaves from, its last step and its cost.
+    int outFrom = -1, outStep = 0, outCost = INT32_MAX;
+    auto leave = [&](int state, int step, int cost) {
+        if (cost >= outCost) return;
+        outFrom = state;
+        outStep = step;
+        outCost = cost;
+    };
+    for (size_t cost = 0; cost < open.size() && seen < maxStates; ++cost) {
+        if (outCost <= static_cast<int>(cost)) break;  // nothing still open can leave more cheaply
+        for (size_t head = 0; head < open[cost].size() && seen < maxStates; ++head) {
+            const int state = open[cost][head];
+            if (_costOf[static_cast<size_t>(state)] != static_cast<int32_t>(cost)) continue;  // reached cheaper since
+            const int cell = state / kAngles, angle = state % kAngles;
+            const int x = cell % _width, y = cell / _width;
+            for (const int step : {1, -1}) {
+                if (state == first && firstStep != 0 && step != firstStep) continue;
+                const int next = (angle + step + kAngles) % kAngles;
+                const int rest = Drop(cell, down(next));
+                if (rest < 0) {
+                    leave(state, step, static_cast<int>(cost) + 1);
+                    continue;
+                }
+                reach(state, rest, next, static_cast<int>(cost) + 1);
+                if (!nudge) continue;
+                for (const auto& offset : nudges) {
+                    const int nx = x + offset[0], ny = y + offset[1];
+                    if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+                    const int beside = Index(nx, ny);
+                    if (_distance[static_cast<size_t>(beside)] == kUnreached || !OpenBetween(cell, beside)) continue;
+                    const int nudged = Drop(beside, down(next));
+                    if (nudged < 0) {
+                        leave(state, step, static_cast<int>(cost) + kNudgeCost);
+                    } else if (nudged != rest) {
+                        reach(state, nudged, next, static_cast<int>(cost) + kNudgeCost);
+                    }
+                }
             }
-            const int n = id(rest, next);
-            if (_searchOf[static_cast<size_t>(n)] == _search) continue;
-            _searchOf[static_cast<size_t>(n)] = _search;
-            _cameFrom[static_cast<size_t>(n)] = state;
-            open.push_back(n);
-            if (distanceOf(n) < distanceOf(nearest)) nearest = n;
         }
+    }
+    if (outFrom >= 0) {
+        leadsOut = true;
+        std::vector<int8_t> way = stepsTo(outFrom);
+        way.push_back(static_cast<int8_t>(outStep));
+        return way;
     }
     // No way out that the model knows: the way to the resting place nearest the outside, when it is
     // nearer than the start by more than a cell's width or two (real balls often get further).
-    if (distanceOf(nearest) + 2 * kStraight < distanceOf(open[0])) return stepsTo(nearest);
+    if (distanceOf(nearest) + 2 * kStraight < distanceOf(first)) return stepsTo(nearest);
     return std::nullopt;
+}
+
+bool RouteMap::OpenBetween(int a, int b) const {
+    const int ax = a % _width, ay = a / _width, bx = b % _width, by = b / _width;
+    const int steps = std::max(std::abs(bx - ax), std::abs(by - ay));
+    for (int k = 1; k < steps; ++k) {
+        const int x = ax + (bx - ax) * k / steps, y = ay + (by - ay) * k / steps;
+        if (_wall[static_cast<size_t>(Index(x, y))]) return false;
+    }
+    return true;
 }
 
 std::optional<float> RouteMap::Distance(glm::vec2 p) const {

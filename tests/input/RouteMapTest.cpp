@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "maze/LevelCatalogue.h"
+
 namespace spinfall {
 namespace {
 
@@ -63,8 +65,10 @@ TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int cell = map.FreeCellNear(c.ball);
-        const std::optional<std::vector<int8_t>> way = map.WayOut(cell, c.spin);
+        bool out = false;
+        const std::optional<std::vector<int8_t>> way = map.WayOut(cell, c.spin, 0, 2000000, true, &out);
         ASSERT_TRUE(way);
+        EXPECT_TRUE(out);
         EXPECT_EQ(!way->empty(), c.anyTurn);
         EXPECT_EQ(map.Follow(cell, c.spin, *way), -1) << "the way must bring the ball out";
         // The way is among the shortest: a way that must start the other way round is no shorter.
@@ -83,6 +87,22 @@ TEST(RouteMapTest, NoWayOutOfASealedRoom) {
     EXPECT_LT(map.FreeCellNear({3, 2}), 0);
     // A ball whose search is cut short gets no way rather than a wrong one.
     EXPECT_FALSE(map.WayOut(map.FreeCellNear({0, 4}), 180, 0, 1));
+}
+
+TEST(RouteMapTest, ABallTheModelCannotBringOutFindsAWayWithNudges) {
+    // In level 20's first maze the model, dropping each ball from exactly its resting cell, keeps the
+    // crowd among a few resting places from which no turn leads out, while real balls, a ball's
+    // width apart, roll on and out: the autoplay turned the maze for two minutes and brought out none.
+    const RouteMap map(GenerateLevelLayout(20, 0).pieces, 0.25f);
+    const int cell = map.FreeCellNear({-5.45f, -11.05f});
+    ASSERT_GE(cell, 0);
+    bool out = true;
+    EXPECT_TRUE(map.WayOut(cell, 159, 0, 2000000, false, &out));
+    EXPECT_FALSE(out) << "without nudges the way only comes nearer";
+    const std::optional<std::vector<int8_t>> nudged = map.WayOut(cell, 159, 0, 2000000, true, &out);
+    ASSERT_TRUE(nudged);
+    EXPECT_TRUE(out);
+    EXPECT_LT(nudged->size(), 200u) << "a way of some turns, not a search that wandered";
 }
 
 }  // namespace
