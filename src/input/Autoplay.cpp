@@ -161,6 +161,18 @@ bool Autoplay::Plan(const Maze& maze) {
         if ((a.ball == _target) != (b.ball == _target)) return a.ball == _target;
         return a.distance > b.distance;
     });
+    // A ball left far behind the target (wedged where the crowd started, or slid back) becomes the
+    // target while the target is still on the first part of its way: going back for it then costs
+    // little, where going back once the crowd nears the exit would stop it pouring out.
+    if (candidates.front().ball == _target && candidates.size() > 1) {
+        const auto last = std::max_element(candidates.begin() + 1, candidates.end(),
+                                           [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        if (last->distance > candidates.front().distance + kRetargetUnits &&
+            candidates.front().distance > kRetargetShare * last->distance) {
+            std::rotate(candidates.begin(), last, last + 1);
+            _target = nullptr;
+        }
+    }
     if (candidates.front().ball == _target) {
         if (candidates.front().distance < _targetBest - kProgressUnits) {
             _targetBest = candidates.front().distance;

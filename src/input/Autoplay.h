@@ -26,7 +26,8 @@ class RouteMap;
 // the ball farthest from the way out, searches the turns that would bring that ball out if it slid
 // to rest after every few degrees (RouteMap::WayOut, turning back and forth as the maze needs), turns
 // the first stretch of that way slowly, lets the balls come to rest and plans again from where they
-// really are. The balls ahead of it on the same way go along. A ball that gains nothing for a while
+// really are. The balls ahead of it on the same way go along. A ball left far behind early on takes
+// over as the target (see kRetargetUnits). A ball that gains nothing for a while
 // (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
 // when every ball is set aside, a slow full turn stirs them. Balls already out of the walls but still
 // above the exit line are tipped off. On the finish screen it lifts the finger and presses the
@@ -54,6 +55,12 @@ public:
     static constexpr float kStallSeconds = 8.0f;     // ...within this long, or it is set aside
     static constexpr float kSetAsideSeconds = 10.0f;  // for this long
     static constexpr float kExploreDegrees = 360.0f;  // the stirring turn
+    // The farthest ball becomes the target when it is this much farther than the target (units)...
+    static constexpr float kRetargetUnits = 10.0f;
+    // ...while the target is still farther than this share of the other's route distance. Measured
+    // on levels 1-60 (180 mazes): keeping the target until it is out finished 160, switching at any
+    // share 167, this 170.
+    static constexpr float kRetargetShare = 0.7f;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
