@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
@@ -61,7 +62,9 @@ void Autoplay::Update() {
         change = DesiredRotation(maze, dt) - maze.targetRotation();
     }
     _lastRotation = maze.currentRotation();
-    const float gravity = 9.81f;
+    float gravity = 9.81f;
+    if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>())
+        gravity = physics->settings().gravity * physics->settings().gravityScale;
     float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * engine::kRad2Deg;
     rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
     // Ask for no more than the maze can follow, so the turn keeps the planned direction.
