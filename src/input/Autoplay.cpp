@@ -187,6 +187,19 @@ bool Autoplay::Plan(const Maze& maze) {
         }
     }
 
+    // The last leg left its target where it was, short of where the model had it rest: the model is
+    // wrong there, so tell the map, which then looks for another way.
+    if (_legBall && _legSteps > 0) {
+        for (const Candidate& c : candidates) {
+            if (c.ball != _legBall) continue;
+            const bool stayed = c.distance >= _legStartDistance - kArrivedUnits;
+            if (_expectDistance >= 0 && c.distance > _expectDistance + kArrivedUnits && stayed)
+                for (int k = 1; k <= _legSteps; ++k)
+                    _map->Hold(_legStartCell, _legFrom + static_cast<float>(_legDirection * k) * RouteMap::kTurnStep);
+            break;
+        }
+    }
+    _legSteps = 0;
     constexpr size_t kTries = 3;  // ways searched per plan at most
     for (size_t i = 0; i < candidates.size() && i < kTries; ++i) {
         const Candidate& c = candidates[i];
@@ -215,6 +228,10 @@ bool Autoplay::Plan(const Maze& maze) {
             ++steps;
         _legBall = c.ball;
         _legDirection = direction;
+        _legStartCell = c.cell;
+        _legStartDistance = c.distance;
+        _legFrom = from;
+        _legSteps = steps;
         _plannedRotation = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
         const int rest = _map->Follow(c.cell, from, std::vector<int8_t>(way->begin(), way->begin() + steps));
         _expectDistance = rest >= 0 ? _map->CellDistance(rest) : -1.0f;

@@ -26,7 +26,8 @@ class RouteMap;
 // the ball farthest from the way out, searches the turns that would bring that ball out if it slid
 // to rest after every few degrees (RouteMap::WayOut, turning back and forth as the maze needs), turns
 // the first stretch of that way slowly, lets the balls come to rest and plans again from where they
-// really are. The balls ahead of it on the same way go along. A ball left far behind early on takes
+// really are. Where a leg left its target where it was though the model had it move, the route map is
+// told so (RouteMap::Hold) and plans around it. The balls ahead of the target on its way go along. A ball left far behind early on takes
 // over as the target (see kRetargetUnits). A ball that gains nothing for a while
 // (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
 // when every ball is set aside, a slow full turn stirs them. Balls already out of the walls but still
@@ -102,6 +103,10 @@ private:
     std::vector<std::pair<const Ball*, float>> _setAside;  // ball, seconds left
     const Ball* _legBall = nullptr;  // the target of the last leg and the way it turned
     int8_t _legDirection = 0;
+    int _legStartCell = -1;  // where the last leg's target rested when it began, and how far out
+    float _legStartDistance = 0;
+    float _legFrom = 0;  // the spin it began at, and its steps
+    int _legSteps = 0;
     float _exploreLeft = 0;  // degrees of the stirring turn still to go
     float _exploreDirection = 1;
     float _lastRotation = 0;

@@ -159,9 +159,27 @@ int RouteMap::Follow(int from, float spinDegrees, const std::vector<int8_t>& ste
     for (const int8_t step : steps) {
         if (at < 0) break;
         spinDegrees += static_cast<float>(step) * kTurnStep;
-        at = Drop(at, DownAt(spinDegrees));
+        if (!IsHeld(at, AngleOf(spinDegrees))) at = Drop(at, DownAt(spinDegrees));
     }
     return at;
+}
+
+int RouteMap::AngleOf(float spinDegrees) {
+    constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);
+    const int angle = static_cast<int>(std::lround(spinDegrees / kTurnStep)) % kAngles;
+    return angle < 0 ? angle + kAngles : angle;
+}
+
+void RouteMap::Hold(int cell, float spinDegrees) {
+    if (_held.size() >= kMaxHeld) _held.erase(_held.begin());
+    _held.push_back({cell, AngleOf(spinDegrees)});
+}
+
+bool RouteMap::IsHeld(int cell, int angle) const {
+    const int x = cell % _width, y = cell / _width;
+    for (const auto& [c, a] : _held)
+        if (a == angle && std::abs(c % _width - x) <= kHeldCells && std::abs(c / _width - y) <= kHeldCells) return true;
+    return false;
 }
 
 std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates,
@@ -251,13 +269,14 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
             for (const int step : {1, -1}) {
                 if (state == first && firstStep != 0 && step != firstStep) continue;
                 const int next = (angle + step + kAngles) % kAngles;
-                const int rest = Drop(cell, down(next));
+                const bool held = IsHeld(cell, next);
+                const int rest = held ? cell : Drop(cell, down(next));
                 if (rest < 0) {
                     leave(state, step, static_cast<int>(cost) + 1);
                     continue;
                 }
                 reach(state, rest, next, static_cast<int>(cost) + 1);
-                if (!nudge) continue;
+                if (!nudge || held) continue;
                 for (const auto& offset : nudges) {
                     const int nx = x + offset[0], ny = y + offset[1];
                     if (nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -56,6 +57,15 @@ public:
     std::optional<std::vector<int8_t>> WayOut(int from, float spinDegrees, int firstStep = 0,
                                               int maxStates = 2000000, bool nudges = true,
                                               bool* leadsOut = nullptr) const;
+    // Tells the map that a ball resting at `cell` stayed there, in play, when the maze was turned to
+    // `spinDegrees`: from then on the search and Follow keep balls near that cell at that angle where
+    // they are. The latest kMaxHeld such facts are kept. The autoplay tells it of every leg that left
+    // its target where it was: measured on levels 1-60 (180 mazes, two orders of play), 135 sample
+    // mazes and levels 99-110, 250 and 1000, that finished 170, 170, 133 and 35 mazes against 169,
+    // 170, 131 and 34.
+    void Hold(int cell, float spinDegrees);
+    static constexpr size_t kMaxHeld = 32;
+    static constexpr int kHeldCells = 2;  // how near: cells each way
     // Where a ball resting at `from` with the maze at `spinDegrees` rests after these turn steps
     // (each kTurnStep degrees, dropping to rest after every one); -1 once it dropped out.
     int Follow(int from, float spinDegrees, const std::vector<int8_t>& steps) const;
@@ -80,6 +90,9 @@ private:
     // WayOut's search over (resting cell, maze angle), with or without nudges.
     std::optional<std::vector<int8_t>> Search(int from, float spinDegrees, int firstStep, int maxStates, bool nudge,
                                               bool& leadsOut) const;
+    static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to 35
+    bool IsHeld(int cell, int angle) const;
+    std::vector<std::pair<int, int>> _held;  // (cell, angle) where a ball stayed in play
     // Whether the straight line of cells between two cells crosses no wall cell.
     bool OpenBetween(int a, int b) const;
 

@@ -81,6 +81,33 @@ TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
     }
 }
 
+TEST(RouteMapTest, ATurnThatLeftABallInPlaceIsPlannedAround) {
+    RouteMap map(BoxWithGap(), 0.25f);
+    const int cell = map.FreeCellNear({-4, -4});
+    const std::optional<std::vector<int8_t>> way = map.WayOut(cell, 0);
+    ASSERT_TRUE(way && !way->empty());
+    // The first turn of the way that moves the ball in the model.
+    std::vector<int8_t> before;
+    float spin = 0;
+    while (before.size() < way->size() &&
+           map.Follow(cell, 0, before) == map.Follow(cell, 0, std::vector<int8_t>(way->begin(), way->begin() + static_cast<long>(before.size()) + 1))) {
+        spin += static_cast<float>((*way)[before.size()]) * RouteMap::kTurnStep;
+        before.push_back((*way)[before.size()]);
+    }
+    ASSERT_LT(before.size(), way->size());
+    const int rest = map.Follow(cell, 0, before);
+    std::vector<int8_t> moving = before;
+    moving.push_back((*way)[before.size()]);
+    // In play the ball stayed there at that turn: the map keeps it there, and finds another way out.
+    map.Hold(rest, spin + static_cast<float>(moving.back()) * RouteMap::kTurnStep);
+    EXPECT_EQ(map.Follow(cell, 0, moving), rest);
+    bool out = false;
+    const std::optional<std::vector<int8_t>> other = map.WayOut(cell, 0, 0, 2000000, true, &out);
+    ASSERT_TRUE(other && out);
+    EXPECT_EQ(map.Follow(cell, 0, *other), -1);
+    EXPECT_NE(*other, *way);
+}
+
 TEST(RouteMapTest, NoWayOutOfASealedRoom) {
     const RouteMap map(BoxWithGap(), 0.25f);
     // The sealed room's cells are walls to the route map; a ball pressed into it finds none free.
