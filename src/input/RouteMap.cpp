@@ -188,7 +188,7 @@ std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees,
     if (!leadsOut) leadsOut = &out;
     // Ways that need no nudge first: where there is one, the nudged search would take its shortcuts
     // on luck that a crowd rarely has (measured on 135 mazes: searching with nudges from the start
-    // lost 7 that the plain search finished).
+    // lost 6 that the plain search finished).
     if (auto way = Search(from, spinDegrees, firstStep, maxStates, false, *leadsOut); *leadsOut || !nudges) return way;
     return Search(from, spinDegrees, firstStep, maxStates, true, *leadsOut);
 }
