@@ -165,7 +165,6 @@ int RouteMap::Follow(int from, float spinDegrees, const std::vector<int8_t>& ste
 }
 
 int RouteMap::AngleOf(float spinDegrees) {
-    constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);
     const int angle = static_cast<int>(std::lround(spinDegrees / kTurnStep)) % kAngles;
     return angle < 0 ? angle + kAngles : angle;
 }
@@ -196,7 +195,6 @@ std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees,
 std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees, int firstStep, int maxStates,
                                                     bool nudge, bool& leadsOut) const {
     leadsOut = false;
-    constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);
     auto down = [](int angle) { return DownAt(static_cast<float>(angle) * kTurnStep); };
     const size_t states = _distance.size() * kAngles;
     if (_cameFrom.size() != states) {
@@ -209,8 +207,7 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
         _search = 1;
     }
 
-    int angle0 = static_cast<int>(std::lround(spinDegrees / kTurnStep)) % kAngles;
-    if (angle0 < 0) angle0 += kAngles;
+    const int angle0 = AngleOf(spinDegrees);
     const int start = Drop(from, down(angle0));
     leadsOut = start < 0;
     if (start < 0) return std::vector<int8_t>{};

@@ -90,7 +90,8 @@ private:
     // WayOut's search over (resting cell, maze angle), with or without nudges.
     std::optional<std::vector<int8_t>> Search(int from, float spinDegrees, int firstStep, int maxStates, bool nudge,
                                               bool& leadsOut) const;
-    static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to 35
+    static constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);  // turn steps in a full turn
+    static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to kAngles - 1
     bool IsHeld(int cell, int angle) const;
     std::vector<std::pair<int, int>> _held;  // (cell, angle) where a ball stayed in play
     // Whether the straight line of cells between two cells crosses no wall cell.
