@@ -478,6 +478,15 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     // between 3 and 59 (60 mazes): 1x finished 33, 2x 40, 3x 46 with no wall crossed; 4x and 5x
     // finished more but balls began to cross walls.
     physics.gravityScale = 3.0f;
+    // Friction of two touching bodies is the product of theirs: balls on walls 0.1, balls on balls
+    // 0.01. Balls in a crowd turn against each other where they touch, so rubbing between them jams
+    // the crowd in corridors; slippery marbles pour instead. Measured with the autoplay on levels
+    // 1-60 (180 mazes, played in chunks of four and of three levels) and 135 sample mazes: the 0.3
+    // and 0.5 of the prototype finished 170, 170 and 133 mazes (medians 41.1, 42.2 and 39.4 s); this
+    // finished 176, 174 and 132 (40.0, 40.7 and 37.1 s); 0.05 and 1 finished 174, 175 and 133; 0.6
+    // and 0.5 finished 168 of the 180. No ball crossed a wall in any of them.
+    physics.ballFriction = 0.1f;
+    physics.wallFriction = 1.0f;
     return physics;
 }
 
