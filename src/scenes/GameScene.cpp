@@ -473,11 +473,16 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     physics.springSlack = 1.0f;
     physics.springTensionOnly = true;
     // The maze is a toy a few centimetres across that the screen shows 34 units wide: at 9.81 units/s^2
-    // the balls drift through it like snow, settle slowly after every turn and jam in crowds. Three
+    // the balls drift through it like snow, settle slowly after every turn and jam in crowds. Four
     // times that gives them the weight of real marbles. Measured with the autoplay on twenty levels
-    // between 3 and 59 (60 mazes): 1x finished 33, 2x 40, 3x 46 with no wall crossed; 4x and 5x
-    // finished more but balls began to cross walls.
-    physics.gravityScale = 3.0f;
+    // between 3 and 59 (60 mazes), before the walls were made tight: 1x finished 33, 2x 40, 3x 46;
+    // 4x and 5x finished more but balls crossed walls. With tight walls and slippery balls, on levels
+    // 1-60 (180 mazes, in chunks of four and of three levels), 135 sample mazes and levels 99-110,
+    // 250 and 1000 (42 mazes), no ball crossed a wall: 3x finished 176, 174, 132 and 32 (medians
+    // 40.0, 40.7 and 37.1 s), 4x 174, 175, 132 and 34 (37.0, 36.1, 33.0 s), 5x 175, 176, 131 and 34
+    // (34.0, 33.6, 30.3 s), but the wall guard had to put back almost three times as many balls as
+    // at 3x (2652 against 962 in a minute of level 106), 4x twice as many.
+    physics.gravityScale = 4.0f;
     // Friction of two touching bodies is the product of theirs: balls on walls 0.1, balls on balls
     // 0.01. Balls in a crowd turn against each other where they touch, so rubbing between them jams
     // the crowd in corridors; slippery marbles pour instead. Measured with the autoplay on levels
