@@ -84,6 +84,8 @@ void Autoplay::BuildMap(const Maze& maze) {
     _setAside.clear();
     _exploreLeft = 0;
     _hasPlan = false;
+    _switches = 0;
+    _insideAtSwitch = -1;
 }
 
 float Autoplay::DesiredRotation(const Maze& maze, float dt) {
@@ -166,14 +168,20 @@ bool Autoplay::Plan(const Maze& maze) {
     });
     // A ball left far behind the target (wedged where the crowd started, or slid back) becomes the
     // target while the target is still on the first part of its way: going back for it then costs
-    // little, where going back once the crowd nears the exit would stop it pouring out.
-    if (candidates.front().ball == _target && candidates.size() > 1) {
+    // little, where going back once the crowd nears the exit would stop it pouring out. But the turn
+    // that brings a crowd's head on can send part of the crowd back, and that part's way out may turn
+    // the maze the other way: so, once no ball has left since kMaxSwitches such switches, the target
+    // stays until one does.
+    if (inside != _insideAtSwitch) _switches = 0;
+    if (candidates.front().ball == _target && candidates.size() > 1 && _switches < kMaxSwitches) {
         const auto last = std::max_element(candidates.begin() + 1, candidates.end(),
                                            [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
         if (last->distance > candidates.front().distance + kRetargetUnits &&
             candidates.front().distance > kRetargetShare * last->distance) {
             std::rotate(candidates.begin(), last, last + 1);
             _target = nullptr;
+            ++_switches;
+            _insideAtSwitch = inside;
         }
     }
     if (candidates.front().ball == _target) {

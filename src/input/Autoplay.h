@@ -28,7 +28,7 @@ class RouteMap;
 // the first stretch of that way slowly, lets the balls come to rest and plans again from where they
 // really are. Where a leg left its target where it was though the model had it move, the route map is
 // told so (RouteMap::Hold) and plans around it. The balls ahead of the target on its way go along. A ball left far behind early on takes
-// over as the target (see kRetargetUnits). A ball that gains nothing for a while
+// over as the target (see kRetargetUnits), a few times at most until a ball leaves (kMaxSwitches). A ball that gains nothing for a while
 // (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
 // when every ball is set aside, a slow full turn stirs them. Balls already out of the walls but still
 // above the exit line are tipped off. On the finish screen it lifts the finger and presses the
@@ -66,6 +66,12 @@ public:
     // on levels 1-60 (180 mazes): keeping the target until it is out finished 160, switching at any
     // share 167, this 170.
     static constexpr float kRetargetShare = 0.7f;
+    // Switches of target to a ball left behind, at most, until a ball leaves the maze. Measured on
+    // levels 1-60 (180 mazes, in four orders of play) and on levels 99-110, 250 and 1000 (42 mazes):
+    // without a limit 174, 175, 173 and 174 finished, and 34, with no ball out in 7 of the 8 left;
+    // with 2, 171, 176, 174 and 175, and 36, with balls out in every maze left (1 and 3: 169 and 172
+    // of the 180 in one order).
+    static constexpr int kMaxSwitches = 2;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -98,6 +104,8 @@ private:
     bool _waitForLift = false;
     float _fingerAngle = 1.5707964f;  // radians from straight up toward the right
     const Ball* _target = nullptr;
+    int _switches = 0;        // switches to a ball left behind since a ball last left
+    int _insideAtSwitch = -1;  // balls inside at the last switch
     float _targetBest = 0;   // least route distance the target has reached
     float _targetStall = 0;  // seconds since it last gained
     std::vector<std::pair<const Ball*, float>> _setAside;  // ball, seconds left
