@@ -62,10 +62,7 @@ void Autoplay::Update() {
         change = DesiredRotation(maze, dt) - maze.targetRotation();
     }
     _lastRotation = maze.currentRotation();
-    float gravity = 9.81f;
-    if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>())
-        gravity = physics->settings().gravity * physics->settings().gravityScale;
-    float rate = std::sqrt(kSpinPullShare * gravity / std::max(_leadRadius, 0.5f)) * engine::kRad2Deg;
+    float rate = std::sqrt(kSpinPullShare * _gravity / std::max(_leadRadius, 0.5f)) * engine::kRad2Deg;
     rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
     // Ask for no more than the maze can follow, so the turn keeps the planned direction.
     const float lead = maze.targetRotation() - maze.currentRotation();
@@ -78,6 +75,8 @@ void Autoplay::BuildMap(const Maze& maze) {
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
     _map = std::make_unique<RouteMap>(maze.PlacedWalls(), kBallClearance * radius);
+    if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>())
+        _gravity = physics->settings().gravity * physics->settings().gravityScale;
     _mapMaze = &maze;
     _mapLevel = gameMgr->levelMgr->GetLevel();
     _target = nullptr;
@@ -197,16 +196,11 @@ bool Autoplay::Plan(const Maze& maze) {
 
     // The last leg left its target where it was, short of where the model had it rest: the model is
     // wrong there, so tell the map, which then looks for another way.
-    if (_legBall && _legSteps > 0) {
-        for (const Candidate& c : candidates) {
-            if (c.ball != _legBall) continue;
-            const bool stayed = c.distance >= _legStartDistance - kArrivedUnits;
-            if (_expectDistance >= 0 && c.distance > _expectDistance + kArrivedUnits && stayed)
-                for (int k = 1; k <= _legSteps; ++k)
-                    _map->Hold(_legStartCell, _legFrom + static_cast<float>(_legDirection * k) * RouteMap::kTurnStep);
-            break;
-        }
-    }
+    const auto leg = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.ball == _legBall; });
+    if (leg != candidates.end() && _legSteps > 0 && _expectDistance >= 0 &&
+        leg->distance > _expectDistance + kArrivedUnits && leg->distance >= _legStartDistance - kArrivedUnits)
+        for (int k = 1; k <= _legSteps; ++k)
+            _map->Hold(_legStartCell, _legFrom + static_cast<float>(_legDirection * k) * RouteMap::kTurnStep);
     _legSteps = 0;
     constexpr size_t kTries = 3;  // ways searched per plan at most
     for (size_t i = 0; i < candidates.size() && i < kTries; ++i) {

@@ -27,8 +27,9 @@ class RouteMap;
 // to rest after every few degrees (RouteMap::WayOut, turning back and forth as the maze needs), turns
 // the first stretch of that way slowly, lets the balls come to rest and plans again from where they
 // really are. Where a leg left its target where it was though the model had it move, the route map is
-// told so (RouteMap::Hold) and plans around it. The balls ahead of the target on its way go along. A ball left far behind early on takes
-// over as the target (see kRetargetUnits), a few times at most until a ball leaves (kMaxSwitches). A ball that gains nothing for a while
+// told so (RouteMap::Hold) and plans around it. The balls ahead of the target on its way go along. A
+// ball left far behind early on takes over as the target (see kRetargetUnits), a few times at most
+// until a ball leaves (kMaxSwitches). A ball that gains nothing for a while
 // (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
 // when every ball is set aside, a slow full turn stirs them. Balls already out of the walls but still
 // above the exit line are tipped off. On the finish screen it lifts the finger and presses the
@@ -119,6 +120,7 @@ private:
     float _exploreDirection = 1;
     float _lastRotation = 0;
     float _leadRadius = 0;  // the target's distance from the maze centre
+    float _gravity = 9.81f;  // the scene's, units/s^2, read with the map
     float _plannedRotation = 0;
     float _settling = 0;
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
