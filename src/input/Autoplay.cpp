@@ -110,10 +110,14 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
 bool Autoplay::Settled(const Maze& maze) const {
     if (_settling >= kSettleSeconds) return true;
     // The target is out, or where the model said it would come to rest, or it stopped short of that
-    // (wedged in the crowd: planning again from where it is beats waiting).
+    // (wedged in the crowd: planning again from where it is beats waiting). A target passing the
+    // place in flight has not arrived: planning from where it is then takes a moving ball for one at
+    // rest.
     if (std::find(maze.ballsList.begin(), maze.ballsList.end(), _target) == maze.ballsList.end()) return true;
     const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(_target->SimulatedPosition())));
-    if (_expectDistance >= 0 && cell >= 0 && _map->CellDistance(cell) <= _expectDistance + kArrivedUnits) return true;
+    if (_expectDistance >= 0 && cell >= 0 && _map->CellDistance(cell) <= _expectDistance + kArrivedUnits &&
+        glm::length(_target->body()->velocity()) < kArrivedSpeed)
+        return true;
     return _settling >= kMinSettleSeconds && glm::length(_target->body()->velocity()) < kStoppedSpeed;
 }
 

@@ -56,6 +56,11 @@ public:
     static constexpr float kMinSettleSeconds = 0.4f;
     static constexpr float kStoppedSpeed = 0.3f;  // units/s
     static constexpr float kArrivedUnits = 0.5f;
+    // ...and moves slower than this (units/s): a ball in flight often flies on past that place.
+    // Measured on levels 1-60 (180 mazes, in chunks of four levels): counting its arrival at any
+    // speed finished 173, below 2 units/s 177 (median 40.2 s), below 5 177 (36.0 s); below 5, in
+    // chunks of three and five, 177 and 174.
+    static constexpr float kArrivedSpeed = 5.0f;
     static constexpr float kMaxLeadDegrees = 20.0f;  // target ahead of the maze's spin, at most
     static constexpr float kProgressUnits = 1.0f;    // route gain of the target that counts as headway...
     static constexpr float kStallSeconds = 8.0f;     // ...within this long, or it is set aside

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Math.h"
 #include "maze/LevelCatalogue.h"
 
 namespace spinfall {
@@ -46,6 +47,20 @@ TEST(RouteMapTest, BallsDropToRestOrOut) {
     const int right = map.Drop(map.FreeCellNear({-3, -2}), {1, 0});
     ASSERT_GE(right, 0);
     EXPECT_GT(map.CellDistance(right), 0.0f);
+}
+
+TEST(RouteMapTest, BallsSlideAlongSlantedWalls) {
+    // A slanted wall's cells form a staircase. A ball lying on a wall slanted 45 degrees or more (the
+    // triangle and hexagon boards' walls stand at 60 and 120) slides down it and leaves the grid.
+    for (const float slant : {45.0f, 60.0f, 120.0f, 135.0f}) {
+        const float a = slant * engine::kDeg2Rad;
+        const glm::vec2 along(std::cos(a), std::sin(a));
+        const glm::vec2 up = along.x > 0 ? glm::vec2(-along.y, along.x) : glm::vec2(along.y, -along.x);
+        const RouteMap map({{{0, 0, 0}, {12, 0.4f, kWallHeight}, slant}}, 0.25f);
+        const int start = map.FreeCellNear(2.0f * along + 0.5f * up);
+        ASSERT_GE(start, 0) << slant;
+        EXPECT_EQ(map.Drop(start, {0, -1}), -1) << "a ball on a wall slanted " << slant << " degrees stuck";
+    }
 }
 
 TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
