@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
@@ -34,7 +35,8 @@ protected:
 };
 
 TEST_F(PlayRecorderTest, ReportsEveryMazeOfAPlayedLevel) {
-    const std::string tracePath = ::testing::TempDir() + "/trace.jsonl";
+    // Named for this process, so that test runs side by side do not share it.
+    const std::string tracePath = ::testing::TempDir() + "/trace_" + std::to_string(::getpid()) + ".jsonl";
     PlayRecorder::Options options;
     options.lastLevel = 1;
     options.tracePath = tracePath;
