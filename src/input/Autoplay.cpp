@@ -85,6 +85,7 @@ void Autoplay::BuildMap(const Maze& maze) {
     _hasPlan = false;
     _switches = 0;
     _insideAtSwitch = -1;
+    _braked = false;
 }
 
 float Autoplay::DesiredRotation(const Maze& maze, float dt) {
@@ -100,7 +101,14 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
             return _plannedRotation;
         }
         _settling += dt;
+        if (!_braked && FliesAway(maze)) {
+            // Turn back a little: the corridor it flies along then climbs and slows it.
+            _braked = true;
+            _plannedRotation -= static_cast<float>(_legDirection * kBrakeSteps) * RouteMap::kTurnStep;
+            return _plannedRotation;
+        }
         if (!Settled(maze)) return _plannedRotation;
+        _braked = false;
         _hasPlan = false;
     }
     if (!Plan(maze)) return maze.targetRotation();
@@ -119,6 +127,15 @@ bool Autoplay::Settled(const Maze& maze) const {
         glm::length(_target->body()->velocity()) < kArrivedSpeed)
         return true;
     return _settling >= kMinSettleSeconds && glm::length(_target->body()->velocity()) < kStoppedSpeed;
+}
+
+bool Autoplay::FliesAway(const Maze& maze) const {
+    if (_expectDistance < 0 || _legDirection == 0 ||
+        std::find(maze.ballsList.begin(), maze.ballsList.end(), _target) == maze.ballsList.end())
+        return false;
+    const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(_target->SimulatedPosition())));
+    return cell >= 0 && _map->CellDistance(cell) > std::max(_expectDistance, _legStartDistance) + kBrakeUnits &&
+           glm::length(_target->body()->velocity()) > kArrivedSpeed;
 }
 
 bool Autoplay::Plan(const Maze& maze) {

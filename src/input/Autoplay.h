@@ -26,8 +26,10 @@ class RouteMap;
 // the ball farthest from the way out, searches the turns that would bring that ball out if it slid
 // to rest after every few degrees (RouteMap::WayOut, turning back and forth as the maze needs), turns
 // the first stretch of that way slowly, lets the balls come to rest and plans again from where they
-// really are. Where a leg left its target where it was though the model had it move, the route map is
-// told so (RouteMap::Hold) and plans around it. The balls ahead of the target on its way go along. A
+// really are; a target that falls past the place the model gave it and flies away from the way out
+// is caught by turning back a little (kBrakeUnits). Where a leg left its target where it was though
+// the model had it move, the route map is told so (RouteMap::Hold) and plans around it. The balls
+// ahead of the target on its way go along. A
 // ball left far behind early on takes over as the target (see kRetargetUnits), a few times at most
 // until a ball leaves (kMaxSwitches). A ball that gains nothing for a while
 // (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
@@ -61,6 +63,15 @@ public:
     // speed finished 173, below 2 units/s 177 (median 40.2 s), below 5 177 (36.0 s); below 5, in
     // chunks of three and five, 177 and 174.
     static constexpr float kArrivedSpeed = 5.0f;
+    // A target that flies away from the way out (faster than kArrivedSpeed, more than kBrakeUnits of
+    // route farther than both where it began the leg and where the model has it rest) has fallen
+    // past the corner where the model stops it: the maze is turned back kBrakeSteps turn steps, once
+    // per leg. Measured on levels 1-60 (180 mazes, in four orders of play), 135 sample mazes and
+    // levels 99-110, 250 and 1000 (42 mazes): without it 177, 177, 174, 177, 134 and 38 finished;
+    // with it 177, 177, 177, 176, 134 and 39 (level 49's third maze, left in every order before, in
+    // three of the four). Braking 1 or 4 units past finished 176 of the 180 in chunks of four.
+    static constexpr float kBrakeUnits = 2.0f;
+    static constexpr int kBrakeSteps = 2;
     static constexpr float kMaxLeadDegrees = 20.0f;  // target ahead of the maze's spin, at most
     static constexpr float kProgressUnits = 1.0f;    // route gain of the target that counts as headway...
     static constexpr float kStallSeconds = 8.0f;     // ...within this long, or it is set aside
@@ -97,6 +108,8 @@ private:
     bool Plan(const Maze& maze);
     // Whether the leg just turned has played out (see kSettleSeconds).
     bool Settled(const Maze& maze) const;
+    // Whether the target of the leg just turned flies away from the way out (see kBrakeUnits).
+    bool FliesAway(const Maze& maze) const;
     void BuildMap(const Maze& maze);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
@@ -128,6 +141,7 @@ private:
     float _gravity = 9.81f;  // the scene's, units/s^2, read with the map
     float _plannedRotation = 0;
     float _settling = 0;
+    bool _braked = false;  // the leg in play has been turned back once
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
     bool _hasPlan = false;
 };
