@@ -70,6 +70,8 @@ public:
     // levels 99-110, 250 and 1000 (42 mazes): without it 177, 177, 174, 177, 134 and 38 finished;
     // with it 177, 177, 177, 176, 134 and 39 (level 49's third maze, left in every order before, in
     // three of the four). Braking 1 or 4 units past finished 176 of the 180 in chunks of four.
+    // Turning back 3 steps finished 179, 177, 177, 178, 134 and 37 (level 42's first maze in three
+    // orders, level 49's third in none); 4 and 6 steps 177 and 176 in chunks of four.
     static constexpr float kBrakeUnits = 2.0f;
     static constexpr int kBrakeSteps = 2;
     static constexpr float kMaxLeadDegrees = 20.0f;  // target ahead of the maze's spin, at most
