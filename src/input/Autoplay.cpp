@@ -101,13 +101,14 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
             return _plannedRotation;
         }
         _settling += dt;
-        if (!_braked && FliesAway(maze)) {
+        const TargetNow target = WatchTarget(maze);
+        if (!_braked && FliesAway(target)) {
             // Turn back a little: the corridor it flies along then climbs and slows it.
             _braked = true;
             _plannedRotation -= static_cast<float>(_legDirection * kBrakeSteps) * RouteMap::kTurnStep;
             return _plannedRotation;
         }
-        if (!Settled(maze)) return _plannedRotation;
+        if (!Settled(target)) return _plannedRotation;
         _braked = false;
         _hasPlan = false;
     }
@@ -115,27 +116,32 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
     return _plannedRotation;
 }
 
-bool Autoplay::Settled(const Maze& maze) const {
+Autoplay::TargetNow Autoplay::WatchTarget(const Maze& maze) const {
+    TargetNow now;
+    now.inside = std::find(maze.ballsList.begin(), maze.ballsList.end(), _target) != maze.ballsList.end();
+    if (!now.inside) return now;
+    const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(_target->SimulatedPosition())));
+    if (cell >= 0) now.distance = _map->CellDistance(cell);
+    now.speed = glm::length(_target->body()->velocity());
+    return now;
+}
+
+bool Autoplay::Settled(const TargetNow& target) const {
     if (_settling >= kSettleSeconds) return true;
     // The target is out, or where the model said it would come to rest, or it stopped short of that
     // (wedged in the crowd: planning again from where it is beats waiting). A target passing the
     // place in flight has not arrived: planning from where it is then takes a moving ball for one at
     // rest.
-    if (std::find(maze.ballsList.begin(), maze.ballsList.end(), _target) == maze.ballsList.end()) return true;
-    const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(_target->SimulatedPosition())));
-    if (_expectDistance >= 0 && cell >= 0 && _map->CellDistance(cell) <= _expectDistance + kArrivedUnits &&
-        glm::length(_target->body()->velocity()) < kArrivedSpeed)
+    if (!target.inside) return true;
+    if (_expectDistance >= 0 && target.distance >= 0 && target.distance <= _expectDistance + kArrivedUnits &&
+        target.speed < kArrivedSpeed)
         return true;
-    return _settling >= kMinSettleSeconds && glm::length(_target->body()->velocity()) < kStoppedSpeed;
+    return _settling >= kMinSettleSeconds && target.speed < kStoppedSpeed;
 }
 
-bool Autoplay::FliesAway(const Maze& maze) const {
-    if (_expectDistance < 0 || _legDirection == 0 ||
-        std::find(maze.ballsList.begin(), maze.ballsList.end(), _target) == maze.ballsList.end())
-        return false;
-    const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(_target->SimulatedPosition())));
-    return cell >= 0 && _map->CellDistance(cell) > std::max(_expectDistance, _legStartDistance) + kBrakeUnits &&
-           glm::length(_target->body()->velocity()) > kArrivedSpeed;
+bool Autoplay::FliesAway(const TargetNow& target) const {
+    return _expectDistance >= 0 && _legDirection != 0 && target.inside &&
+           target.distance > std::max(_expectDistance, _legStartDistance) + kBrakeUnits && target.speed > kArrivedSpeed;
 }
 
 bool Autoplay::Plan(const Maze& maze) {

@@ -108,10 +108,18 @@ private:
     float DesiredRotation(const Maze& maze, float dt);
     // Plans the next leg from where the balls are; false when there is nothing to plan for.
     bool Plan(const Maze& maze);
+    // The target as it is this frame: still in the maze, its route distance (-1 off the map's free
+    // cells) and its speed.
+    struct TargetNow {
+        bool inside = false;
+        float distance = -1;
+        float speed = 0;
+    };
+    TargetNow WatchTarget(const Maze& maze) const;
     // Whether the leg just turned has played out (see kSettleSeconds).
-    bool Settled(const Maze& maze) const;
+    bool Settled(const TargetNow& target) const;
     // Whether the target of the leg just turned flies away from the way out (see kBrakeUnits).
-    bool FliesAway(const Maze& maze) const;
+    bool FliesAway(const TargetNow& target) const;
     void BuildMap(const Maze& maze);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
