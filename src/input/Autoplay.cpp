@@ -52,6 +52,15 @@ void Autoplay::Update() {
     Maze& maze = *gameMgr->mazes[static_cast<size_t>(gameMgr->curMaze())];
     if (!maze.IsActive() || gameMgr->isInTransition()) return;
     if (_mapMaze != &maze || _mapLevel != gameMgr->levelMgr->GetLevel() || !_map) BuildMap(maze);
+    // No ball has left for a long while: the model that takes every ball to slide to rest is wrong
+    // here, so plan with balls that carry their speed on past corners (or back again).
+    _sinceExit += dt;
+    if (maze.ballsList.size() < _ballsSeen) _sinceExit = 0;
+    _ballsSeen = maze.ballsList.size();
+    if (_sinceExit > kStallModelSeconds) {
+        _map->SetCarry(_map->carry() > 0 ? 0.0f : kStallCarry);
+        _sinceExit = 0;
+    }
 
     float change = 0;
     if (_exploreLeft > 0) {
@@ -86,6 +95,8 @@ void Autoplay::BuildMap(const Maze& maze) {
     _switches = 0;
     _insideAtSwitch = -1;
     _braked = false;
+    _sinceExit = 0;
+    _ballsSeen = maze.ballsList.size();
 }
 
 float Autoplay::DesiredRotation(const Maze& maze, float dt) {

@@ -33,7 +33,8 @@ class RouteMap;
 // ball left far behind early on takes over as the target (see kRetargetUnits), a few times at most
 // until a ball leaves (kMaxSwitches). A ball that gains nothing for a while
 // (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
-// when every ball is set aside, a slow full turn stirs them. Balls already out of the walls but still
+// when every ball is set aside, a slow full turn stirs them. When no ball leaves for long, it plans
+// with balls that carry their speed (kStallModelSeconds). Balls already out of the walls but still
 // above the exit line are tipped off. On the finish screen it lifts the finger and presses the
 // continue control.
 class Autoplay : public engine::Component {
@@ -91,6 +92,17 @@ public:
     // with 2, 171, 176, 174 and 175, and 36, with balls out in every maze left (1 and 3: 169 and 172
     // of the 180 in one order).
     static constexpr int kMaxSwitches = 2;
+    // When no ball has left the maze for kStallModelSeconds, the route map's model is changed: to
+    // balls that carry kStallCarry of their speed from move to move (RouteMap::SetCarry), or back to
+    // balls that slide to rest. Measured on levels 1-60 (180 mazes, in four orders of play), 135
+    // sample mazes and levels 99-110, 250 and 1000 (42 mazes): without the change 177, 177, 177, 176,
+    // 134 and 39 finished, with it 178, 176, 178, 177, 134 and 39; level 42's first maze, where the
+    // crowd flew over its corners to the top and back, was left in every order and is now finished
+    // in every one. After 20 or 40 s it finished 177 of the 180 in chunks of four, with a carry of
+    // 0.9 after 30 s also 177. Carrying their speed from the start, the balls of 168 to 176 mazes
+    // came out.
+    static constexpr float kStallModelSeconds = 30.0f;
+    static constexpr float kStallCarry = 0.95f;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -154,6 +166,8 @@ private:
     bool _braked = false;  // the leg in play has been turned back once
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
     bool _hasPlan = false;
+    float _sinceExit = 0;  // seconds since a ball last left the maze in play
+    size_t _ballsSeen = 0;
 };
 
 }  // namespace spinfall
