@@ -228,19 +228,24 @@ void FileSettings::Load() {
         MoveBadFileAside("it is not a regular file");
         return;
     }
-    const std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        MoveBadFileAside(ec ? "cannot read its size: " + ec.message() : "it is far too large");
-        return;
-    }
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open()) {
         MoveBadFileAside("cannot open it");
         return;
     }
-    std::string content(static_cast<size_t>(size), '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+    // Read the opened file to its end rather than to a size looked up beforehand: another game on
+    // the same folder may rename its save over this one in between, and the file already open stays
+    // whole while the size would be the other's.
+    std::string content;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        content.append(chunk, static_cast<size_t>(in.gcount()));
+        if (content.size() > kMaxFileBytes) {
+            MoveBadFileAside("it is far too large");
+            return;
+        }
+    }
+    if (in.bad()) {
         MoveBadFileAside("cannot read it");
         return;
     }

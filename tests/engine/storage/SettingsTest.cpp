@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -250,7 +251,9 @@ TEST_F(FileSettingsTest, TwoGamesOnOneFolderNeverBreakEachOthersSaves) {
             settings.SetInt(key, i);
             settings.Flush();
         }
-        ::_exit(log.Errors() == 0 && log.Warnings() == 0 ? 0 : 1);
+        if (log.Errors() == 0 && log.Warnings() == 0) ::_exit(0);
+        std::fprintf(stderr, "%s: %s\n", key.c_str(), log.Text().c_str());
+        ::_exit(1);
     };
     const pid_t first = game("First");
     const pid_t second = game("Second");
