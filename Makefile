@@ -19,7 +19,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = SettingsParseFuzz SettingsFileFuzz MazeLayoutFuzz
 
-.PHONY: deps configure build run test sanitize-build sanitize bench fuzz format clean
+.PHONY: deps configure build run test sanitize-build sanitize bench play-report fuzz format clean
 
 deps:
 	@./scripts/deps.sh
@@ -59,6 +59,13 @@ fuzz:
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $(XVFB) $$b; done
+
+# `make play-report` (not part of `make test`): the headless autoplay of LEVELS, CHUNK levels per process,
+# summed up (scripts/play-report.sh).
+LEVELS ?= 1-60
+CHUNK ?= 4
+play-report: build
+	@./scripts/play-report.sh $(LEVELS) $(CHUNK)
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')
