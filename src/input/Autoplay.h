@@ -166,8 +166,8 @@ private:
     bool _braked = false;  // the leg in play has been turned back once
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
     bool _hasPlan = false;
-    float _sinceExit = 0;  // seconds since a ball last left the maze in play
-    size_t _ballsSeen = 0;
+    float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the model changed
+    size_t _ballsSeen = 0;  // balls in the maze in play at the last frame
 };
 
 }  // namespace spinfall

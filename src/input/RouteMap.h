@@ -28,8 +28,9 @@ public:
     std::optional<float> Distance(glm::vec2 p) const;
     // Where a ball resting at cell `from` comes to rest when gravity (in the maze's frame) points
     // along `down`: it slides to ever lower free cells (steepest descent, walls and corners
-    // respected) until none is lower, or, with a carry (SetCarry), until its speed is spent. A slowly turned maze moves its balls this way. -1 when the
-    // ball left the maze on the way (reached the outside).
+    // respected) until none is lower, or, with a carry (SetCarry), until its speed is spent. A slowly
+    // turned maze moves its balls this way. -1 when the ball left the maze on the way (reached the
+    // outside).
     int Drop(int from, glm::vec2 down) const;
     // The least drop per unit moved that moves a ball (the sine of the least tilt). Balls packed
     // against a wall cannot roll, as touching neighbours rub against each other, and friction holds
