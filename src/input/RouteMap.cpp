@@ -150,20 +150,23 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
                 const float length = std::sqrt(static_cast<float>(dx * dx + dy * dy));
                 const glm::vec2 along = glm::vec2(dx, dy) / length;
                 const float slope = glm::dot(along, down);
-                // What a move turning away from the heading keeps of the carried drop: all of it
-                // within some 25 degrees, none at a right angle or more.
-                const float keep = std::min(1.0f, std::max(0.0f, glm::dot(along, heading)) / 0.9f);
-                const float gain = carried * keep * _carry + slope * length;
-                const float score = carried > 0 ? gain : slope;
+                float score = slope;
+                if (carried > 0) {
+                    // What a move turning away from the heading keeps of the carried drop: all of it
+                    // within some 25 degrees, none at a right angle or more.
+                    const float keep = std::min(1.0f, std::max(0.0f, glm::dot(along, heading)) / 0.9f);
+                    score = carried * keep * _carry + slope * length;
+                }
                 if (score > best) {
                     best = score;
                     next = n;
-                    nextCarried = _carry > 0 ? gain : 0;
+                    nextCarried = carried > 0 ? score : slope * length;
                     nextHeading = along;
                 }
             }
         if (next == c) return c;
         c = next;
+        if (_carry <= 0) continue;  // a ball without carry starts every move from rest
         carried = nextCarried;
         heading = glm::length(heading) > 0 ? glm::normalize(0.5f * heading + nextHeading) : nextHeading;
     }
