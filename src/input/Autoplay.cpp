@@ -11,6 +11,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "input/LegProbe.h"
 #include "input/RouteMap.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
@@ -53,12 +54,12 @@ void Autoplay::Update() {
     if (!maze.IsActive() || gameMgr->isInTransition()) return;
     if (_mapMaze != &maze || _mapLevel != gameMgr->levelMgr->GetLevel() || !_map) BuildMap(maze);
     // No ball has left for a long while: the model that takes every ball to slide to rest is wrong
-    // here, so plan with balls that carry their speed on past corners (or back again).
+    // here, so let the probe's physics choose every leg (or give the model its say again).
     _sinceExit += dt;
     if (maze.ballsList.size() < _ballsSeen) _sinceExit = 0;
     _ballsSeen = maze.ballsList.size();
     if (_sinceExit > kStallModelSeconds) {
-        _map->SetCarry(_map->carry() > 0 ? 0.0f : kStallCarry);
+        _probeEveryLeg = !_probeEveryLeg;
         _sinceExit = 0;
     }
 
@@ -71,8 +72,7 @@ void Autoplay::Update() {
         change = DesiredRotation(maze, dt) - maze.targetRotation();
     }
     _lastRotation = maze.currentRotation();
-    float rate = std::sqrt(kSpinPullShare * _gravity / std::max(_leadRadius, 0.5f)) * engine::kRad2Deg;
-    rate = std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
+    const float rate = TurnRate(_leadRadius);
     // Ask for no more than the maze can follow, so the turn keeps the planned direction.
     const float lead = maze.targetRotation() - maze.currentRotation();
     if (std::abs(lead) > kMaxLeadDegrees && (lead > 0) == (change > 0)) change = 0;
@@ -80,12 +80,19 @@ void Autoplay::Update() {
     Sweep(std::clamp(change, -step, step));
 }
 
+float Autoplay::TurnRate(float radius) const {
+    const float rate = std::sqrt(kSpinPullShare * _gravity / std::max(radius, 0.5f)) * engine::kRad2Deg;
+    return std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
+}
+
 void Autoplay::BuildMap(const Maze& maze) {
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
     _map = std::make_unique<RouteMap>(maze.PlacedWalls(), kBallClearance * radius);
-    if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>())
-        _gravity = physics->settings().gravity * physics->settings().gravityScale;
+    engine::PhysicsSettings settings;
+    if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
+    _gravity = settings.gravity * settings.gravityScale;
+    _probe = std::make_unique<LegProbe>(maze.PlacedWalls(), radius, settings);
     _mapMaze = &maze;
     _mapLevel = gameMgr->levelMgr->GetLevel();
     _target = nullptr;
@@ -96,6 +103,7 @@ void Autoplay::BuildMap(const Maze& maze) {
     _insideAtSwitch = -1;
     _braked = false;
     _sinceExit = 0;
+    _probeEveryLeg = false;
     _ballsSeen = maze.ballsList.size();
 }
 
@@ -260,12 +268,17 @@ bool Autoplay::Plan(const Maze& maze) {
             _targetBest = c.distance;
             _targetStall = 0;
         }
-        // Carry out the first stretch of the way that turns one way.
+        // Carry out the first stretch of the way that turns one way, or the leg the probe takes instead.
         int steps = 0;
-        const int8_t direction = way->empty() ? 0 : way->front();
+        int8_t direction = way->empty() ? 0 : way->front();
         while (steps < static_cast<int>(way->size()) && (*way)[static_cast<size_t>(steps)] == direction &&
                static_cast<float>(steps + 1) * RouteMap::kTurnStep <= kMaxLegDegrees)
             ++steps;
+        const int rest = _map->Follow(c.cell, from, std::vector<int8_t>(way->begin(), way->begin() + steps));
+        _expectDistance = rest >= 0 ? _map->CellDistance(rest) : -1.0f;
+        if (direction != 0)
+            ProbeLeg(maze, *c.ball, from, c.radius, static_cast<int>(way->size()), c.distance, direction, steps,
+                     _expectDistance);
         _legBall = c.ball;
         _legDirection = direction;
         _legStartCell = c.cell;
@@ -273,13 +286,65 @@ bool Autoplay::Plan(const Maze& maze) {
         _legFrom = from;
         _legSteps = steps;
         _plannedRotation = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
-        const int rest = _map->Follow(c.cell, from, std::vector<int8_t>(way->begin(), way->begin() + steps));
-        _expectDistance = rest >= 0 ? _map->CellDistance(rest) : -1.0f;
         _leadRadius = c.radius;
         _hasPlan = true;
         return true;
     }
     return false;
+}
+
+void Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
+                        int8_t& direction, int& steps, float& expect) {
+    const glm::vec2 p(maze.ToMazeFrame(ball.SimulatedPosition()));
+    const glm::vec2 v(glm::inverse(maze.transform().rotation()) * ball.body()->velocity());
+    LegProbe::Leg leg;
+    leg.fromDegrees = maze.currentRotation();
+    leg.degreesPerSecond = TurnRate(radius);
+    leg.settleSeconds = kSettleSeconds;
+    leg.minSettleSeconds = kMinSettleSeconds;
+    leg.stoppedSpeed = kStoppedSpeed;
+    // A leg costs its turn steps and those of the way out from where the probe's ball ends; one that
+    // ends where the model knows no way out costs kNoWay more and the route distance left.
+    constexpr int kNoWay = 1000;
+    auto cost = [&](int8_t d, int k, float& rest) -> std::optional<int> {
+        leg.toDegrees = from + static_cast<float>(d * k) * RouteMap::kTurnStep;
+        const LegProbe::Outcome outcome = _probe->Play(p, v, leg, *_map);
+        rest = -1;
+        if (outcome.out) return k;
+        const int cell = _map->FreeCellNear(outcome.position);
+        if (cell < 0) return std::nullopt;
+        rest = _map->CellDistance(cell);
+        bool leadsOut = false;
+        const auto way = _map->WayOut(cell, leg.toDegrees, 0, kProbeSearchStates, true, &leadsOut);
+        return k + (way && leadsOut ? static_cast<int>(way->size()) : kNoWay + static_cast<int>(rest));
+    };
+    float rest = -1;
+    const std::optional<int> planned = cost(direction, steps, rest);
+    if (_probeEveryLeg) {
+        if (planned && *planned <= modelCost) return;  // the probe finds the way as short as the model
+    } else if (!planned || rest < 0 || rest <= std::max(expect, start) + kProbeFlyUnits) {
+        return;  // the target does not fly away
+    }
+    int best = planned.value_or(INT32_MAX);
+    const int8_t model = direction;
+    const int modelSteps = steps;
+    const int maxSteps = static_cast<int>(kMaxLegDegrees / RouteMap::kTurnStep);
+    for (const int8_t d : {model, static_cast<int8_t>(-model)})
+        for (int k = 1; k <= maxSteps; ++k) {
+            if (d == model && k == modelSteps) continue;
+            const std::optional<int> c = cost(d, k, rest);
+            if (c && *c < best) {
+                best = *c;
+                direction = d;
+                steps = k;
+            }
+        }
+    if (direction == model && steps == modelSteps) return;
+    // Where the model has the target rest after the leg chosen: the settling and the catch measure
+    // the leg against it, as they do the model's own.
+    const int cell = _map->FreeCellNear(p);
+    const int end = cell >= 0 ? _map->Follow(cell, from, std::vector<int8_t>(static_cast<size_t>(steps), direction)) : -1;
+    expect = end >= 0 ? _map->CellDistance(end) : -1.0f;
 }
 
 void Autoplay::Sweep(float degrees) {

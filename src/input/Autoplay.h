@@ -15,6 +15,7 @@ class Ball;
 class GameMgr;
 class GameSystem;
 class Maze;
+class LegProbe;
 class RouteMap;
 
 // Plays the game by itself, through the same touch path as a player: a virtual finger circles the
@@ -28,14 +29,15 @@ class RouteMap;
 // the first stretch of that way slowly, lets the balls come to rest and plans again from where they
 // really are; a target that falls past the place the model gave it and flies away from the way out
 // is caught by turning back a little (kBrakeUnits). Where a leg left its target where it was though
-// the model had it move, the route map is told so (RouteMap::Hold) and plans around it. The balls
-// ahead of the target on its way go along. A
-// ball left far behind early on takes over as the target (see kRetargetUnits), a few times at most
-// until a ball leaves (kMaxSwitches). A ball that gains nothing for a while
-// (wedged in the crowd, or the model is wrong about it) is set aside and the next farthest taken;
-// when every ball is set aside, a slow full turn stirs them. When no ball leaves for long, it plans
-// with balls that carry their speed (kStallModelSeconds). Balls already out of the walls but still
-// above the exit line are tipped off. On the finish screen it lifts the finger and presses the
+// the model had it move, the route map is told so (RouteMap::Hold) and plans around it. Before it
+// turns a leg it plays it on the target alone in a LegProbe (real physics: the ball keeps its speed
+// where the model stops it), and takes another leg when the probe has the target fly away
+// (kProbeFlyUnits) or, once no ball has left for long, whenever another leaves a shorter way
+// (kStallModelSeconds). The balls ahead of the target on its way go along. A ball left far behind
+// early on takes over as the target (see kRetargetUnits), a few times at most until a ball leaves
+// (kMaxSwitches). A ball that gains nothing for a while (wedged in the crowd, or the model is wrong
+// about it) is set aside and the next farthest taken; when every ball is set aside, a slow full turn
+// stirs them. Balls already out of the walls but still above the exit line are tipped off. On the finish screen it lifts the finger and presses the
 // continue control.
 class Autoplay : public engine::Component {
 public:
@@ -92,17 +94,23 @@ public:
     // with 2, 171, 176, 174 and 175, and 36, with balls out in every maze left (1 and 3: 169 and 172
     // of the 180 in one order).
     static constexpr int kMaxSwitches = 2;
-    // When no ball has left the maze for kStallModelSeconds, the route map's model is changed: to
-    // balls that carry kStallCarry of their speed from move to move (RouteMap::SetCarry), or back to
-    // balls that slide to rest. Measured on levels 1-60 (180 mazes, in four orders of play), 135
-    // sample mazes and levels 99-110, 250 and 1000 (42 mazes): without the change 177, 177, 177, 176,
-    // 134 and 39 finished, with it 178, 176, 178, 177, 134 and 39; level 42's first maze, where the
-    // crowd flew over its corners to the top and back, was left in every order and is now finished
-    // in every one. After 20 or 40 s it finished 177 of the 180 in chunks of four, with a carry of
-    // 0.9 after 30 s also 177. Carrying their speed from the start, the balls of 168 to 176 mazes
-    // came out.
+    // Every leg the model plans is first played in the probe, from the maze's spin now, at the turn
+    // rate and with the settling of the real leg. The legs tried instead turn up to kMaxLegDegrees
+    // either way; each costs its turn steps and those of the model's way out (searched over at most
+    // kProbeSearchStates states) from where the probe's ball ends, and the cheapest is turned.
+    //   - A leg after which the probe has the target rest more than kProbeFlyUnits of route farther
+    //     out than both where it starts and where the model has it rest is replaced.
+    //   - When no ball has left the maze for kStallModelSeconds, every leg the probe finds dearer
+    //     than the model's way is, until no ball has left for that long again; and so on by turns.
+    // Measured on levels 1-60 (180 mazes, in six orders of play: chunks of 4, 3, 5, 2, 6 and 1
+    // levels), 1073 of the 1080 finished; without the probe, planning after 30 s with balls that
+    // carry their speed instead, 1063. Replacing only the legs where the target flies away, 5 units:
+    // 1064 (2 units: 1061); only the stall's rule: 1066 (after 15 s: 1061); every leg the probe finds
+    // dearer from the start, 164 and 173 of the 180 in chunks of four. The probe's place of rest was
+    // off the real one by 2.2 units on average, the model's by 4.2 (levels 41-44, 410 legs).
+    static constexpr float kProbeFlyUnits = 5.0f;
+    static constexpr int kProbeSearchStates = 200000;
     static constexpr float kStallModelSeconds = 30.0f;
-    static constexpr float kStallCarry = 0.95f;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -133,11 +141,21 @@ private:
     // Whether the target of the leg just turned flies away from the way out (see kBrakeUnits).
     bool FliesAway(const TargetNow& target) const;
     void BuildMap(const Maze& maze);
+    // The finger's turn rate for a target this far from the centre (degrees/s, see kSpinPullShare).
+    float TurnRate(float radius) const;
+    // Plays the model's leg on the target in the probe and, where it goes wrong (see kProbeFlyUnits),
+    // takes the leg after which the way left is shortest. modelCost: the turn steps of the model's
+    // way out; start: the target's route distance now. direction, steps and expect (the route
+    // distance where the model has the target rest after the leg, -1 out) are the model's leg on
+    // entry and the one chosen on return.
+    void ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
+                  int8_t& direction, int& steps, float& expect);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
     void LiftFinger();
 
     std::unique_ptr<RouteMap> _map;
+    std::unique_ptr<LegProbe> _probe;
     const Maze* _mapMaze = nullptr;
     int32_t _mapLevel = -1;
     float _finishWait = 0;
@@ -166,7 +184,8 @@ private:
     bool _braked = false;  // the leg in play has been turned back once
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
     bool _hasPlan = false;
-    float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the model changed
+    bool _probeEveryLeg = false;  // every leg the probe finds dearer is replaced (see kStallModelSeconds)
+    float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the probe's rule changed
     size_t _ballsSeen = 0;  // balls in the maze in play at the last frame
 };
 

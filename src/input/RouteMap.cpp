@@ -121,19 +121,12 @@ int RouteMap::FreeCellNear(glm::vec2 p) const {
 
 int RouteMap::Drop(int from, glm::vec2 down) const {
     int c = from;
-    float carried = 0;  // the drop the ball carries into its next move (0: it starts from rest)
-    glm::vec2 heading(0.0f);
-    // Every move without carry drops the ball; with it, a cap on the moves keeps a ball that runs
-    // to and fro from running for ever.
-    for (size_t moves = 0; moves <= _distance.size(); ++moves) {
+    for (;;) {
         if (_distance[static_cast<size_t>(c)] == 0) return -1;
         const int x = c % _width, y = c / _width;
         // The steepest way down: the most drop per unit moved (straight down before a diagonal).
-        // A moving ball also takes moves that keep some of its speed (see SetCarry).
         int next = c;
         float best = kMinSlope;
-        float nextCarried = 0;
-        glm::vec2 nextHeading(0.0f);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int nx = x + dx, ny = y + dy;
@@ -147,30 +140,16 @@ int RouteMap::Drop(int from, glm::vec2 down) const {
                 if (dx != 0 && dy != 0 &&
                     _wall[static_cast<size_t>(Index(x + dx, y))] && _wall[static_cast<size_t>(Index(x, y + dy))])
                     continue;
-                const float length = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                const glm::vec2 along = glm::vec2(dx, dy) / length;
+                const glm::vec2 along = glm::vec2(dx, dy) / std::sqrt(static_cast<float>(dx * dx + dy * dy));
                 const float slope = glm::dot(along, down);
-                float score = slope;
-                if (carried > 0) {
-                    // What a move turning away from the heading keeps of the carried drop: all of it
-                    // within some 25 degrees, none at a right angle or more.
-                    const float keep = std::min(1.0f, std::max(0.0f, glm::dot(along, heading)) / 0.9f);
-                    score = carried * keep * _carry + slope * length;
-                }
-                if (score > best) {
-                    best = score;
+                if (slope > best) {
+                    best = slope;
                     next = n;
-                    nextCarried = carried > 0 ? score : slope * length;
-                    nextHeading = along;
                 }
             }
         if (next == c) return c;
-        c = next;
-        if (_carry <= 0) continue;  // a ball without carry starts every move from rest
-        carried = nextCarried;
-        heading = glm::length(heading) > 0 ? glm::normalize(0.5f * heading + nextHeading) : nextHeading;
+        c = next;  // every move ends at rest: the ball carries no speed into the next
     }
-    return c;
 }
 
 namespace {

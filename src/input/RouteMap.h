@@ -28,9 +28,8 @@ public:
     std::optional<float> Distance(glm::vec2 p) const;
     // Where a ball resting at cell `from` comes to rest when gravity (in the maze's frame) points
     // along `down`: it slides to ever lower free cells (steepest descent, walls and corners
-    // respected) until none is lower, or, with a carry (SetCarry), until its speed is spent. A slowly
-    // turned maze moves its balls this way. -1 when the ball left the maze on the way (reached the
-    // outside).
+    // respected) until none is lower. A slowly turned maze moves its balls this way. -1 when the
+    // ball left the maze on the way (reached the outside).
     int Drop(int from, glm::vec2 down) const;
     // The least drop per unit moved that moves a ball (the sine of the least tilt). Balls packed
     // against a wall cannot roll, as touching neighbours rub against each other, and friction holds
@@ -38,11 +37,6 @@ public:
     // crowd no further. Measured with the autoplay on 135 mazes: any drop (a threshold of 0.001 or
     // 0.17) finished 111, 0.28 to 0.34 finished 119, 0.4 and more (30 degrees) 101.
     static constexpr float kMinSlope = 0.3f;
-    // How much of the drop a moving ball carries on from one move to the next (0, the default: the
-    // ball slides to rest, without momentum; near 1: it runs on past corners and up slopes, and
-    // loses the speed at bends, all of it at a right angle).
-    void SetCarry(float share) { _carry = share; }
-    float carry() const { return _carry; }
     // The shortest way out for a ball resting at `from` while the maze stands at `spinDegrees`: the
     // turns, in steps of kTurnStep degrees (+1 counter-clockwise, -1 clockwise), after each of which
     // the ball drops to rest (see Drop) until it drops out of the maze. A search over (resting cell,
@@ -103,7 +97,6 @@ private:
     // Whether the straight line of cells between two cells crosses no wall cell.
     bool OpenBetween(int a, int b) const;
 
-    float _carry = 0;
     glm::vec2 _origin{0.0f};  // lower-left corner of the grid
     int _width = 0;
     int _height = 0;

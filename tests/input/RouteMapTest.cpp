@@ -63,24 +63,6 @@ TEST(RouteMapTest, BallsSlideAlongSlantedWalls) {
     }
 }
 
-TEST(RouteMapTest, ABallThatCarriesItsSpeedRunsOnPastTheCorner) {
-    // A wall falling at 45 degrees meets a long floor. A ball let go high on the wall comes to rest in
-    // the corner; carrying its speed, it runs on along the floor, and stops before the floor ends.
-    RouteMap map({{{-3, 3, 0}, {8.5f, 0.4f, kWallHeight}, -45}, {{10, 0, 0}, {20, 0.4f, kWallHeight}, 0}}, 0.25f);
-    const int start = map.FreeCellNear({-5, 6});
-    ASSERT_GE(start, 0);
-    auto columnOf = [&](int cell) { return cell % map.width(); };
-    const int corner = map.FreeCellNear({0, 0.7f});
-    const int still = map.Drop(start, {0, -1});
-    EXPECT_NEAR(columnOf(still), columnOf(corner), 2) << "at rest in the corner";
-    map.SetCarry(0.95f);
-    const int carried = map.Drop(start, {0, -1});
-    ASSERT_GE(carried, 0) << "it ran off the floor";
-    EXPECT_GT(columnOf(carried), columnOf(corner) + static_cast<int>(5 / RouteMap::kCell)) << "ran on along the floor";
-    map.SetCarry(0);
-    EXPECT_EQ(map.Drop(start, {0, -1}), still);
-}
-
 TEST(RouteMapTest, WayOutTurnsTheBallToTheGap) {
     const RouteMap map(BoxWithGap(), 0.25f);
     struct Case {
