@@ -106,8 +106,9 @@ public:
     // levels), 1073 of the 1080 finished; without the probe, planning after 30 s with balls that
     // carry their speed instead, 1063. Replacing only the legs where the target flies away, 5 units:
     // 1064 (2 units: 1061); only the stall's rule: 1066 (after 15 s: 1061); every leg the probe finds
-    // dearer from the start, 164 and 173 of the 180 in chunks of four. The probe's place of rest was
-    // off the real one by 2.2 units on average, the model's by 4.2 (levels 41-44, 410 legs).
+    // dearer from the start, 164 and 173 of the 180 in chunks of four. One step either way: 3 or 8
+    // units, 1072 and 1071; the stall after 22 or 40 s, 1057 and 1071. The probe's place of rest
+    // was off the real one by 2.2 units on average, the model's by 4.2 (levels 41-44, 410 legs).
     static constexpr float kProbeFlyUnits = 5.0f;
     static constexpr int kProbeSearchStates = 200000;
     static constexpr float kStallModelSeconds = 30.0f;
