@@ -58,7 +58,7 @@ void Autoplay::Update() {
     _sinceExit += dt;
     if (maze.ballsList.size() < _ballsSeen) _sinceExit = 0;
     _ballsSeen = maze.ballsList.size();
-    if (_sinceExit > kStallModelSeconds) {
+    if (_sinceExit > kNoExitSeconds) {
         _probeEveryLeg = !_probeEveryLeg;
         _sinceExit = 0;
     }
@@ -343,7 +343,8 @@ void Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float ra
     // Where the model has the target rest after the leg chosen: the settling and the catch measure
     // the leg against it, as they do the model's own.
     const int cell = _map->FreeCellNear(p);
-    const int end = cell >= 0 ? _map->Follow(cell, from, std::vector<int8_t>(static_cast<size_t>(steps), direction)) : -1;
+    const std::vector<int8_t> chosen(static_cast<size_t>(steps), direction);
+    const int end = cell >= 0 ? _map->Follow(cell, from, chosen) : -1;
     expect = end >= 0 ? _map->CellDistance(end) : -1.0f;
 }
 

@@ -14,8 +14,8 @@ namespace spinfall {
 class Ball;
 class GameMgr;
 class GameSystem;
-class Maze;
 class LegProbe;
+class Maze;
 class RouteMap;
 
 // Plays the game by itself, through the same touch path as a player: a virtual finger circles the
@@ -33,12 +33,12 @@ class RouteMap;
 // turns a leg it plays it on the target alone in a LegProbe (real physics: the ball keeps its speed
 // where the model stops it), and takes another leg when the probe has the target fly away
 // (kProbeFlyUnits) or, once no ball has left for long, whenever another leaves a shorter way
-// (kStallModelSeconds). The balls ahead of the target on its way go along. A ball left far behind
+// (kNoExitSeconds). The balls ahead of the target on its way go along. A ball left far behind
 // early on takes over as the target (see kRetargetUnits), a few times at most until a ball leaves
 // (kMaxSwitches). A ball that gains nothing for a while (wedged in the crowd, or the model is wrong
 // about it) is set aside and the next farthest taken; when every ball is set aside, a slow full turn
-// stirs them. Balls already out of the walls but still above the exit line are tipped off. On the finish screen it lifts the finger and presses the
-// continue control.
+// stirs them. Balls already out of the walls but still above the exit line are tipped off. On the
+// finish screen it lifts the finger and presses the continue control.
 class Autoplay : public engine::Component {
 public:
     // How fast the finger turns the maze: slow enough that gravity, not the spin, holds the balls
@@ -100,7 +100,7 @@ public:
     // kProbeSearchStates states) from where the probe's ball ends, and the cheapest is turned.
     //   - A leg after which the probe has the target rest more than kProbeFlyUnits of route farther
     //     out than both where it starts and where the model has it rest is replaced.
-    //   - When no ball has left the maze for kStallModelSeconds, every leg the probe finds dearer
+    //   - When no ball has left the maze for kNoExitSeconds, every leg the probe finds dearer
     //     than the model's way is, until no ball has left for that long again; and so on by turns.
     // Measured on levels 1-60 (180 mazes, in six orders of play: chunks of 4, 3, 5, 2, 6 and 1
     // levels), 1073 of the 1080 finished; without the probe, planning after 30 s with balls that
@@ -111,7 +111,7 @@ public:
     // was off the real one by 2.2 units on average, the model's by 4.2 (levels 41-44, 410 legs).
     static constexpr float kProbeFlyUnits = 5.0f;
     static constexpr int kProbeSearchStates = 200000;
-    static constexpr float kStallModelSeconds = 30.0f;
+    static constexpr float kNoExitSeconds = 30.0f;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -185,7 +185,7 @@ private:
     bool _braked = false;  // the leg in play has been turned back once
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
     bool _hasPlan = false;
-    bool _probeEveryLeg = false;  // every leg the probe finds dearer is replaced (see kStallModelSeconds)
+    bool _probeEveryLeg = false;  // every leg the probe finds dearer is replaced (see kNoExitSeconds)
     float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the probe's rule changed
     size_t _ballsSeen = 0;  // balls in the maze in play at the last frame
 };

@@ -16,7 +16,8 @@ constexpr float kCheckSeconds = 0.1f;  // how often the ball is looked up on the
 
 }  // namespace
 
-LegProbe::LegProbe(const std::vector<WallPiece>& walls, float ballRadius, const engine::PhysicsSettings& settings)
+LegProbe::LegProbe(const std::vector<WallPiece>& walls, float ballRadius,
+                   const engine::PhysicsSettings& settings)
     : _settings(settings),
       _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
@@ -31,7 +32,8 @@ LegProbe::LegProbe(const std::vector<WallPiece>& walls, float ballRadius, const 
     _world->getSolverInfo().m_erp2 = settings.erp2;
 
     for (const WallPiece& piece : walls) {
-        const btVector3 half(0.5f * std::abs(piece.scale.x), 0.5f * std::abs(piece.scale.y), 0.5f * std::abs(piece.scale.z));
+        const btVector3 half(0.5f * std::abs(piece.scale.x), 0.5f * std::abs(piece.scale.y),
+                             0.5f * std::abs(piece.scale.z));
         auto box = std::make_unique<btBoxShape>(half);
         btTransform pose;
         pose.setIdentity();
@@ -77,18 +79,20 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
     _ball->clearForces();
     // Contacts kept from the last play belong to another place.
     _world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(_ball->getBroadphaseHandle(),
-                                                                           _dispatcher.get());
+                                                                            _dispatcher.get());
 
     const float g = _settings.gravity * _settings.gravityScale;
     const float span = leg.toDegrees - leg.fromDegrees;
     const float turnSeconds = std::abs(span) / std::max(leg.degreesPerSecond, 1.0f);
-    const float spin = turnSeconds > 0 ? std::copysign(leg.degreesPerSecond * kDegToRad, span) : 0.0f;  // rad/s
+    const float spin =
+        turnSeconds > 0 ? std::copysign(leg.degreesPerSecond * kDegToRad, span) : 0.0f;  // rad/s
     const float total = turnSeconds + leg.settleSeconds;
     Outcome outcome;
     float sinceCheck = 0;
     for (float t = 0; t < total; t += kStep) {
         const bool turning = t < turnSeconds;
-        const float angle = (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * kDegToRad;
+        const float angle =
+            (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * kDegToRad;
         const float w = turning ? spin : 0.0f;
         const btVector3& at = _ball->getWorldTransform().getOrigin();
         const btVector3& vel = _ball->getLinearVelocity();
@@ -111,7 +115,8 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
                 break;
             }
             const float settled = t - turnSeconds;
-            if (!turning && settled >= leg.minSettleSeconds && _ball->getLinearVelocity().length() < leg.stoppedSpeed)
+            if (!turning && settled >= leg.minSettleSeconds &&
+                _ball->getLinearVelocity().length() < leg.stoppedSpeed)
                 break;
         }
     }

@@ -38,10 +38,10 @@ public:
     static constexpr float kStep = 0.01f;  // s per simulated step
 
     struct Leg {
-        float fromDegrees = 0;     // the maze's spin at the start
-        float toDegrees = 0;       // and at the end of the turn
+        float fromDegrees = 0;  // the maze's spin at the start
+        float toDegrees = 0;    // and at the end of the turn
         float degreesPerSecond = 30;
-        float settleSeconds = 2;     // longest wait after the turn
+        float settleSeconds = 2;        // longest wait after the turn
         float minSettleSeconds = 0.4f;  // the wait ends once the ball is slower than stoppedSpeed after this
         float stoppedSpeed = 0.3f;
     };

@@ -13,10 +13,10 @@ constexpr float kWall = 0.4f;
 // A closed 10 x 10 box with a gap in its floor at x in (-1, 1), and a sealed 2 x 2 room at (3, 2).
 std::vector<WallPiece> Box() {
     return {
-        {{0, 5, 0}, {10, kWall, kWallHeight}, 0},   {{-5, 0, 0}, {10, kWall, kWallHeight}, 90},
-        {{5, 0, 0}, {10, kWall, kWallHeight}, 90},  {{-3, -5, 0}, {4, kWall, kWallHeight}, 0},
-        {{3, -5, 0}, {4, kWall, kWallHeight}, 0},   {{3, 3, 0}, {2, kWall, kWallHeight}, 0},
-        {{3, 1, 0}, {2, kWall, kWallHeight}, 0},    {{2, 2, 0}, {2, kWall, kWallHeight}, 90},
+        {{0, 5, 0}, {10, kWall, kWallHeight}, 0},  {{-5, 0, 0}, {10, kWall, kWallHeight}, 90},
+        {{5, 0, 0}, {10, kWall, kWallHeight}, 90}, {{-3, -5, 0}, {4, kWall, kWallHeight}, 0},
+        {{3, -5, 0}, {4, kWall, kWallHeight}, 0},  {{3, 3, 0}, {2, kWall, kWallHeight}, 0},
+        {{3, 1, 0}, {2, kWall, kWallHeight}, 0},   {{2, 2, 0}, {2, kWall, kWallHeight}, 90},
         {{4, 2, 0}, {2, kWall, kWallHeight}, 90},
     };
 }
