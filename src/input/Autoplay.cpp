@@ -88,11 +88,12 @@ float Autoplay::TurnRate(float radius) const {
 void Autoplay::BuildMap(const Maze& maze) {
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
-    _map = std::make_unique<RouteMap>(maze.PlacedWalls(), kBallClearance * radius);
+    const std::vector<WallPiece> walls = maze.PlacedWalls();
+    _map = std::make_unique<RouteMap>(walls, kBallClearance * radius);
     engine::PhysicsSettings settings;
     if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
     _gravity = settings.gravity * settings.gravityScale;
-    _probe = std::make_unique<LegProbe>(maze.PlacedWalls(), radius, settings);
+    _probe = std::make_unique<LegProbe>(walls, radius, settings);
     _mapMaze = &maze;
     _mapLevel = gameMgr->levelMgr->GetLevel();
     _target = nullptr;
@@ -274,11 +275,18 @@ bool Autoplay::Plan(const Maze& maze) {
         while (steps < static_cast<int>(way->size()) && (*way)[static_cast<size_t>(steps)] == direction &&
                static_cast<float>(steps + 1) * RouteMap::kTurnStep <= kMaxLegDegrees)
             ++steps;
-        const int rest = _map->Follow(c.cell, from, std::vector<int8_t>(way->begin(), way->begin() + steps));
-        _expectDistance = rest >= 0 ? _map->CellDistance(rest) : -1.0f;
-        if (direction != 0)
-            ProbeLeg(maze, *c.ball, from, c.radius, static_cast<int>(way->size()), c.distance, direction, steps,
-                     _expectDistance);
+        // Where the model has the target rest after the leg: the settling and the catch measure the
+        // leg against it, the probe's as the model's own.
+        auto restAfter = [&] {
+            const std::vector<int8_t> leg(static_cast<size_t>(steps), direction);
+            const int rest = _map->Follow(c.cell, from, leg);
+            return rest >= 0 ? _map->CellDistance(rest) : -1.0f;
+        };
+        _expectDistance = restAfter();
+        const int wayCost = static_cast<int>(way->size());
+        if (direction != 0 &&
+            ProbeLeg(maze, *c.ball, from, c.radius, wayCost, c.distance, _expectDistance, direction, steps))
+            _expectDistance = restAfter();
         _legBall = c.ball;
         _legDirection = direction;
         _legStartCell = c.cell;
@@ -293,8 +301,8 @@ bool Autoplay::Plan(const Maze& maze) {
     return false;
 }
 
-void Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
-                        int8_t& direction, int& steps, float& expect) {
+bool Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost,
+                        float start, float expect, int8_t& direction, int& steps) {
     const glm::vec2 p(maze.ToMazeFrame(ball.SimulatedPosition()));
     const glm::vec2 v(glm::inverse(maze.transform().rotation()) * ball.body()->velocity());
     LegProbe::Leg leg;
@@ -321,9 +329,9 @@ void Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float ra
     float rest = -1;
     const std::optional<int> planned = cost(direction, steps, rest);
     if (_probeEveryLeg) {
-        if (planned && *planned <= modelCost) return;  // the probe finds the way as short as the model
+        if (planned && *planned <= modelCost) return false;  // the probe finds the way as short as the model
     } else if (!planned || rest < 0 || rest <= std::max(expect, start) + kProbeFlyUnits) {
-        return;  // the target does not fly away
+        return false;  // the target does not fly away
     }
     int best = planned.value_or(INT32_MAX);
     const int8_t model = direction;
@@ -339,13 +347,7 @@ void Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float ra
                 steps = k;
             }
         }
-    if (direction == model && steps == modelSteps) return;
-    // Where the model has the target rest after the leg chosen: the settling and the catch measure
-    // the leg against it, as they do the model's own.
-    const int cell = _map->FreeCellNear(p);
-    const std::vector<int8_t> chosen(static_cast<size_t>(steps), direction);
-    const int end = cell >= 0 ? _map->Follow(cell, from, chosen) : -1;
-    expect = end >= 0 ? _map->CellDistance(end) : -1.0f;
+    return direction != model || steps != modelSteps;
 }
 
 void Autoplay::Sweep(float degrees) {

@@ -145,12 +145,12 @@ private:
     // The finger's turn rate for a target this far from the centre (degrees/s, see kSpinPullShare).
     float TurnRate(float radius) const;
     // Plays the model's leg on the target in the probe and, where it goes wrong (see kProbeFlyUnits),
-    // takes the leg after which the way left is shortest. modelCost: the turn steps of the model's
-    // way out; start: the target's route distance now. direction, steps and expect (the route
-    // distance where the model has the target rest after the leg, -1 out) are the model's leg on
-    // entry and the one chosen on return.
-    void ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
-                  int8_t& direction, int& steps, float& expect);
+    // takes the leg after which the way left is shortest; true when it took another. modelCost: the
+    // turn steps of the model's way out; start: the target's route distance now; expect: where the
+    // model has it rest after the leg (-1 out). direction and steps are the model's leg on entry and
+    // the one chosen on return.
+    bool ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
+                  float expect, int8_t& direction, int& steps);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
     void LiftFinger();

@@ -68,7 +68,7 @@ LegProbe::~LegProbe() {
     _world->removeRigidBody(_walls.get());
 }
 
-LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map) const {
+LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map) {
     btTransform start;
     start.setIdentity();
     start.setOrigin(btVector3(p.x, p.y, 0));
@@ -121,9 +121,7 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
         }
     }
     const btVector3& end = _ball->getWorldTransform().getOrigin();
-    const btVector3& endV = _ball->getLinearVelocity();
     outcome.position = glm::vec2(end.x(), end.y());
-    outcome.velocity = glm::vec2(endV.x(), endV.y());
     return outcome;
 }
 

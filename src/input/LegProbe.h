@@ -9,7 +9,6 @@
 #include "maze/WallBuilders.h"
 
 class btBoxShape;
-class btCollisionShape;
 class btCompoundShape;
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
@@ -25,8 +24,8 @@ class RouteMap;
 
 // A small physics world of one maze's walls and one ball, for trying a turn of the maze before the
 // autoplay makes it. It works in the maze's own frame: the walls stand still and gravity turns the
-// other way, with the pull of the turn itself (outward, sideways on a moving ball, and on a change
-// of spin) added, so a ball moves in it as one in the turning maze does, momentum and all. The ball
+// other way, with the pull of the turn itself (outward, and sideways on a moving ball) added, so a
+// ball moves in it as one in the turning maze does, momentum and all. The ball
 // rolls and slides with the game's friction and bounce; it meets no other ball.
 class LegProbe {
 public:
@@ -47,11 +46,10 @@ public:
     };
     struct Outcome {
         glm::vec2 position{0.0f};  // maze frame, where the ball is at the end
-        glm::vec2 velocity{0.0f};
         bool out = false;  // it left the walls (the map gives it no distance above 0)
     };
     // Plays the leg on a ball at p moving at v (maze frame); map tells when it is out.
-    Outcome Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map) const;
+    Outcome Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map);
 
 private:
     engine::PhysicsSettings _settings;

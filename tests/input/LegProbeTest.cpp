@@ -31,7 +31,7 @@ LegProbe::Leg Turn(float from, float to, float degreesPerSecond = 30) {
 
 TEST(LegProbeTest, ABallFallsRollsAndLeavesAsTheTurnedMazeTakesIt) {
     const RouteMap map(Box(), 0.8f * kRadius);
-    const LegProbe probe(Box(), kRadius, engine::PhysicsSettings{});
+    LegProbe probe(Box(), kRadius, engine::PhysicsSettings{});
     const float floorTop = -5 + 0.5f * kWall + kRadius;
 
     // Standing still, a ball let go mid-air falls onto the floor and rests there.
@@ -58,7 +58,7 @@ TEST(LegProbeTest, ABallFallsRollsAndLeavesAsTheTurnedMazeTakesIt) {
 
 TEST(LegProbeTest, ABallInASealedRoomStaysThereThroughFastTurns) {
     const RouteMap map(Box(), 0.8f * kRadius);
-    const LegProbe probe(Box(), kRadius, engine::PhysicsSettings{});
+    LegProbe probe(Box(), kRadius, engine::PhysicsSettings{});
     for (const float to : {360.0f, -360.0f, 720.0f}) {
         const LegProbe::Outcome end = probe.Play({3, 2}, {0, 0}, Turn(0, to, 180), map);
         EXPECT_FALSE(end.out) << to;
