@@ -5,13 +5,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/math/Math.h"
 #include "input/RouteMap.h"
 
 namespace spinfall {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kCheckSeconds = 0.1f;  // how often the ball is looked up on the map
 
 }  // namespace
@@ -38,7 +38,7 @@ LegProbe::LegProbe(const std::vector<WallPiece>& walls, float ballRadius,
         btTransform pose;
         pose.setIdentity();
         pose.setOrigin(btVector3(piece.position.x, piece.position.y, 0));
-        pose.setRotation(btQuaternion(btVector3(0, 0, 1), piece.rotationZ * kDegToRad));
+        pose.setRotation(btQuaternion(btVector3(0, 0, 1), piece.rotationZ * engine::kDeg2Rad));
         _wallShape->addChildShape(pose, box.get());
         _boxes.push_back(std::move(box));
     }
@@ -85,14 +85,14 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
     const float span = leg.toDegrees - leg.fromDegrees;
     const float turnSeconds = std::abs(span) / std::max(leg.degreesPerSecond, 1.0f);
     const float spin =
-        turnSeconds > 0 ? std::copysign(leg.degreesPerSecond * kDegToRad, span) : 0.0f;  // rad/s
+        turnSeconds > 0 ? std::copysign(leg.degreesPerSecond * engine::kDeg2Rad, span) : 0.0f;  // rad/s
     const float total = turnSeconds + leg.settleSeconds;
     Outcome outcome;
     float sinceCheck = 0;
     for (float t = 0; t < total; t += kStep) {
         const bool turning = t < turnSeconds;
         const float angle =
-            (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * kDegToRad;
+            (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * engine::kDeg2Rad;
         const float w = turning ? spin : 0.0f;
         const btVector3& at = _ball->getWorldTransform().getOrigin();
         const btVector3& vel = _ball->getLinearVelocity();
