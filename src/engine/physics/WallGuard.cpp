@@ -30,4 +30,19 @@ std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, c
     return g.centre + g.toBox.transpose() * *local;
 }
 
+std::optional<btVector3> OutOfJoint(const GuardBox& first, const GuardBox& second, const btVector3& a,
+                                    btScalar radius) {
+    // Each box's thin axis in the compound's frame, and a's distance from its middle plane.
+    const btVector3 n1 = first.toBox.getRow(first.thinAxis), n2 = second.toBox.getRow(second.thinAxis);
+    const btScalar d1 = (a - first.centre).dot(n1), d2 = (a - second.centre).dot(n2);
+    const btScalar clear1 = first.half[first.thinAxis] + radius, clear2 = second.half[second.thinAxis] + radius;
+    if (std::abs(d2) >= clear2) return std::nullopt;
+    // a + s n1 + t n2 at the clear distance from both planes, on a's sides.
+    const btScalar c = n1.dot(n2), det = 1 - c * c;
+    if (det < btScalar(0.05)) return std::nullopt;
+    const btScalar e1 = std::copysign(clear1, d1) - d1, e2 = std::copysign(clear2, d2) - d2;
+    const btScalar s = (e1 - c * e2) / det, t = (e2 - c * e1) / det;
+    return a + s * n1 + t * n2;
+}
+
 }  // namespace engine::physics

@@ -52,26 +52,38 @@ struct MoveBounds {
 std::optional<btVector3> PutBackThrough(const GuardBox& g, const btVector3& a, const btVector3& b, btScalar radius,
                                         const MoveBounds& move);
 
+// Where a ball that starts at a, inside both boxes where they meet at a joint, is clear of both on its
+// own sides of their middle planes, just touching both faces: the corner between the two faces. Nothing
+// when the boxes are near parallel, or a lies outside the second one's thickness.
+std::optional<btVector3> OutOfJoint(const GuardBox& first, const GuardBox& second, const btVector3& a, btScalar radius);
+
 // Where a ball whose centre moved from a to b (the compound's frame) belongs, or nothing if it went
 // through none of the boxes. The first box it went through decides. A ball that started inside that
 // box is pushed out across its thickness; where pieces meet at a joint, that push can carry it
-// through a neighbouring piece, and then it goes back to a instead. near(from, to, visit) calls
-// visit(index) for the boxes that may meet the move from -> to, until visit returns true.
+// through a neighbouring piece, and then it goes out of both into the corner between their faces
+// (put back to a, it would be held in the joint for good), or back to a where that corner is not
+// free. near(from, to, visit) calls visit(index) for the boxes that may meet the move from -> to,
+// until visit returns true.
 template <class Boxes, class Near>
 std::optional<btVector3> PutBackAmong(const Boxes& boxes, const btVector3& a, const btVector3& b, btScalar radius,
                                       Near&& near) {
-    // Whether the move from -> to goes through any box; the first one's answer is left in back.
-    auto through = [&](const btVector3& from, const btVector3& to, std::optional<btVector3>& back) {
+    // Whether the move from -> to goes through any box; the first one's answer is left in back, its
+    // index in which.
+    auto through = [&](const btVector3& from, const btVector3& to, std::optional<btVector3>& back, int& which) {
         const MoveBounds move(from, to, radius);
         return near(from, to, [&](int j) {
+            which = j;
             return (back = PutBackThrough(boxes[static_cast<size_t>(j)], from, to, radius, move)).has_value();
         });
     };
-    std::optional<btVector3> back;
-    if (!through(a, b, back)) return std::nullopt;
-    std::optional<btVector3> onward;
-    if ((*back - a).length2() > 0 && through(a, *back, onward)) return a;
-    return back;
+    std::optional<btVector3> back, onward, again;
+    int first = -1, second = -1, other = -1;
+    if (!through(a, b, back, first)) return std::nullopt;
+    if ((*back - a).length2() == 0 || !through(a, *back, onward, second)) return back;
+    const std::optional<btVector3> corner =
+        OutOfJoint(boxes[static_cast<size_t>(first)], boxes[static_cast<size_t>(second)], a, radius);
+    if (corner && !through(a, *corner, again, other)) return corner;
+    return a;
 }
 
 }  // namespace engine::physics
