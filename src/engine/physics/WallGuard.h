@@ -67,22 +67,26 @@ std::optional<btVector3> OutOfJoint(const GuardBox& first, const GuardBox& secon
 template <class Boxes, class Near>
 std::optional<btVector3> PutBackAmong(const Boxes& boxes, const btVector3& a, const btVector3& b, btScalar radius,
                                       Near&& near) {
-    // Whether the move from -> to goes through any box; the first one's answer is left in back, its
-    // index in which.
-    auto through = [&](const btVector3& from, const btVector3& to, std::optional<btVector3>& back, int& which) {
+    // The first box that the move from -> to goes through, with its answer left in back; -1 for none.
+    auto through = [&](const btVector3& from, const btVector3& to, std::optional<btVector3>& back) {
         const MoveBounds move(from, to, radius);
-        return near(from, to, [&](int j) {
-            which = j;
-            return (back = PutBackThrough(boxes[static_cast<size_t>(j)], from, to, radius, move)).has_value();
+        int which = -1;
+        near(from, to, [&](int j) {
+            back = PutBackThrough(boxes[static_cast<size_t>(j)], from, to, radius, move);
+            if (back) which = j;
+            return back.has_value();
         });
+        return which;
     };
-    std::optional<btVector3> back, onward, again;
-    int first = -1, second = -1, other = -1;
-    if (!through(a, b, back, first)) return std::nullopt;
-    if ((*back - a).length2() == 0 || !through(a, *back, onward, second)) return back;
+    std::optional<btVector3> back, onward;
+    const int first = through(a, b, back);
+    if (first < 0) return std::nullopt;
+    if ((*back - a).length2() == 0) return back;
+    const int second = through(a, *back, onward);
+    if (second < 0) return back;
     const std::optional<btVector3> corner =
         OutOfJoint(boxes[static_cast<size_t>(first)], boxes[static_cast<size_t>(second)], a, radius);
-    if (corner && !through(a, *corner, again, other)) return corner;
+    if (corner && through(a, *corner, onward) < 0) return corner;
     return a;
 }
 

@@ -53,6 +53,15 @@ GuardBox Piece(btVector3 centre, float degrees, float length) {
     return {centre, rotation.transpose(), half, kThin, kDepth, centre - extent, centre + extent};
 }
 
+// The guard's look-up of the boxes near a move: here every box, in order.
+auto AllOf(const std::vector<GuardBox>& boxes) {
+    return [&boxes](const btVector3&, const btVector3&, auto&& visit) {
+        for (int j = 0; j < static_cast<int>(boxes.size()); ++j)
+            if (visit(j)) return true;
+        return false;
+    };
+}
+
 // Where two pieces of a maze meet at a joint they overlap; a ball pressed into both.
 TEST(WallGuardTest, AtAJointABallIsNeverPushedThroughTheOtherPieceNorHeldInside) {
     struct Case {
@@ -76,11 +85,7 @@ TEST(WallGuardTest, AtAJointABallIsNeverPushedThroughTheOtherPieceNorHeldInside)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto all = [&](const btVector3&, const btVector3&, auto&& visit) {
-            for (int j = 0; j < static_cast<int>(c.joint.size()); ++j)
-                if (visit(j)) return true;
-            return false;
-        };
+        const auto all = AllOf(c.joint);
         const std::optional<btVector3> back = PutBackAmong(c.joint, c.from, c.to, kRadius, all);
         ASSERT_TRUE(back.has_value());
         // Out of both pieces, touching each face on the side of its middle plane where it started.
@@ -95,11 +100,7 @@ TEST(WallGuardTest, AtAJointABallIsNeverPushedThroughTheOtherPieceNorHeldInside)
         EXPECT_FALSE(PutBackAmong(c.joint, *back, *back + btVector3(0.05f, 0.05f, 0), kRadius, all));
     }
     const std::vector<GuardBox> joint{Piece({0, 0, 0}, 0, 4.0f), Piece({-1.3f, 0.866f, 0}, 60, 2.2f)};
-    auto all = [&](const btVector3&, const btVector3&, auto&& visit) {
-        for (int j = 0; j < static_cast<int>(joint.size()); ++j)
-            if (visit(j)) return true;
-        return false;
-    };
+    const auto all = AllOf(joint);
     // Away from the joint the push out is safe and is kept.
     const std::optional<btVector3> out =
         PutBackAmong(joint, btVector3(-0.9f, 1.3f, 0), btVector3(-0.9f, 1.3f, 0) + 0.3f * across60, kRadius, all);
