@@ -56,7 +56,12 @@ void Autoplay::Update() {
     // No ball has left for a long while: the model that takes every ball to slide to rest is wrong
     // here, so let the probe's physics choose every leg (or give the model its say again).
     _sinceExit += dt;
-    if (maze.ballsList.size() < _ballsSeen) _sinceExit = 0;
+    _noExitFor += dt;
+    if (maze.ballsList.size() < _ballsSeen) {
+        _sinceExit = _noExitFor = 0;
+        _crowdSeen.clear();
+        _crowdStoodDown = false;
+    }
     _ballsSeen = maze.ballsList.size();
     if (_sinceExit > kNoExitSeconds) {
         _probeEveryLeg = !_probeEveryLeg;
@@ -106,6 +111,9 @@ void Autoplay::BuildMap(const Maze& maze) {
     _sinceExit = 0;
     _probeEveryLeg = false;
     _ballsSeen = maze.ballsList.size();
+    _noExitFor = 0;
+    _crowdSeen.clear();
+    _crowdStoodDown = false;
 }
 
 float Autoplay::DesiredRotation(const Maze& maze, float dt) {
@@ -287,6 +295,7 @@ bool Autoplay::Plan(const Maze& maze) {
         if (direction != 0 &&
             ProbeLeg(maze, *c.ball, from, c.radius, wayCost, c.distance, _expectDistance, direction, steps))
             _expectDistance = restAfter();
+        if (GuardCrowd(maze, from, wayCost, direction, steps)) _expectDistance = restAfter();
         _legBall = c.ball;
         _legDirection = direction;
         _legStartCell = c.cell;
@@ -347,6 +356,51 @@ bool Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float ra
                 steps = k;
             }
         }
+    return direction != model || steps != modelSteps;
+}
+
+bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps) {
+    if (direction == 0 || _noExitFor <= kNoExitSeconds || _crowdStoodDown) return false;
+
+    std::vector<int> cells;  // where the other balls rest
+    for (const Ball* ball : maze.ballsList) {
+        if (ball == _target) continue;
+        const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(ball->SimulatedPosition())));
+        if (cell >= 0 && _map->CellDistance(cell) > 0) cells.push_back(cell);
+    }
+    // A leg's cost: its turn steps and those that the worst placed of the other balls has left after it.
+    auto cost = [&](int8_t d, int k) {
+        const std::vector<int8_t> leg(static_cast<size_t>(k), d);
+        const float to = from + static_cast<float>(d * k) * RouteMap::kTurnStep;
+        int worst = 0;
+        for (const int cell : cells)
+            if (const std::optional<int> left = _map->StepsOut(k == 0 ? cell : _map->Follow(cell, from, leg), to))
+                worst = std::max(worst, *left);
+        return k + worst;
+    };
+    const int before = cost(0, 0);
+    const int planned = cost(direction, steps);
+    // Only where the leg leaves some other ball worse off than before and than the target, and the
+    // target is not far ahead of it.
+    if (before > kCrowdLeadShare * wayCost || planned <= before + kCrowdSlackSteps || planned <= wayCost)
+        return false;
+    const std::pair<int, int> costs{wayCost, before};
+    if (std::count(_crowdSeen.begin(), _crowdSeen.end(), costs) + 1 >= kCrowdRepeats) {
+        _crowdStoodDown = true;
+        return false;
+    }
+    _crowdSeen.push_back(costs);
+    int best = planned;
+    const int8_t model = direction;
+    const int modelSteps = steps;
+    const int maxSteps = static_cast<int>(kMaxLegDegrees / RouteMap::kTurnStep);
+    for (const int8_t d : {model, static_cast<int8_t>(-model)})
+        for (int k = 1; k <= maxSteps; ++k)
+            if (const int c = cost(d, k); c < best) {
+                best = c;
+                direction = d;
+                steps = k;
+            }
     return direction != model || steps != modelSteps;
 }
 

@@ -37,7 +37,9 @@ class RouteMap;
 // early on takes over as the target (see kRetargetUnits), a few times at most until a ball leaves
 // (kMaxSwitches). A ball that gains nothing for a while (wedged in the crowd, or the model is wrong
 // about it) is set aside and the next farthest taken; when every ball is set aside, a slow full turn
-// stirs them. Balls already out of the walls but still above the exit line are tipped off. On the
+// stirs them. Once no ball has left for a while, the rest of the crowd is watched as well, so that
+// the target's turns leave no ball far behind (kCrowdSlackSteps). Balls already out of the walls but
+// still above the exit line are tipped off. On the
 // finish screen it lifts the finger and presses the continue control.
 class Autoplay : public engine::Component {
 public:
@@ -112,6 +114,27 @@ public:
     static constexpr float kProbeFlyUnits = 5.0f;
     static constexpr int kProbeSearchStates = 200000;
     static constexpr float kNoExitSeconds = 30.0f;
+    // Once no ball has left the maze for kNoExitSeconds, the other balls are watched too. Every
+    // state's turn steps left (RouteMap::StepsOut) gives each ball's cost after a leg; where the leg
+    // would leave the worst placed of the others more than kCrowdSlackSteps dearer than before
+    // (counting the leg's own steps) and farther from the way out than the target, the leg of up to
+    // kMaxLegDegrees either way that leaves it least is turned instead: balls that the turns for the
+    // target would leave behind are brought along, and the crowd stays together on a long way.
+    //   - Not while the target is much nearer the way out than that ball (its way less than
+    //     1 / kCrowdLeadShare of the other's): the crowd's head then pours out first.
+    //   - Where the two need the maze turned opposite ways and the model is wrong about one of them,
+    //     the watch and the target turn the maze to and fro for good: once the watch meets the same
+    //     pair of costs kCrowdRepeats times, it stands down until a ball leaves the maze.
+    // Measured on levels 1-60 (180 mazes, in the six orders of the probe's figures) and on levels
+    // 99-110, 250 and 1000 (42 mazes): without the watch 1071 and 39 finished, level 35's third maze
+    // left in every order; with it 1073 and 39, that maze left in three orders, and 179 of the 180 in
+    // one process (174 without). Watching from the start: 1074 and 31; only after 30 s with no ball
+    // out but without the two limits: 1071 and 36 (level 49's third maze had no ball out in every
+    // order); with the lead limit alone 1078 and 35; standing down at the second or the fifth
+    // repeat: 1068 and 40, 1076 and 37.
+    static constexpr int kCrowdSlackSteps = 4;
+    static constexpr int kCrowdLeadShare = 2;
+    static constexpr int kCrowdRepeats = 3;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -151,6 +174,9 @@ private:
     // the one chosen on return.
     bool ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
                   float expect, int8_t& direction, int& steps);
+    // Replaces the leg (direction, steps) where it would leave the other balls far worse off (see
+    // kCrowdSlackSteps); true when it did. wayCost: the turn steps of the target's way out.
+    bool GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
     void LiftFinger();
@@ -188,6 +214,9 @@ private:
     bool _probeEveryLeg = false;  // every leg the probe finds dearer is replaced (see kNoExitSeconds)
     float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the probe's rule changed
     size_t _ballsSeen = 0;  // balls in the maze in play at the last frame
+    float _noExitFor = 0;  // seconds since a ball last left the maze in play
+    std::vector<std::pair<int, int>> _crowdSeen;  // (target's steps, the other's) of the watch's legs since
+    bool _crowdStoodDown = false;                 // a ball last left, and whether it stands down
 };
 
 }  // namespace spinfall

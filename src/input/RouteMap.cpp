@@ -119,34 +119,39 @@ int RouteMap::FreeCellNear(glm::vec2 p) const {
     return best;
 }
 
+int RouteMap::DownStep(int c, glm::vec2 down) const {
+    const int x = c % _width, y = c / _width;
+    // The steepest way down: the most drop per unit moved (straight down before a diagonal).
+    int next = c;
+    float best = kMinSlope;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
+            const int n = Index(nx, ny);
+            if (_distance[static_cast<size_t>(n)] == kUnreached) continue;
+            // A slanted wall's cells form a staircase, and a ball sliding along the wall moves
+            // diagonally past its steps: only a squeeze between two wall cells is closed. Closing
+            // the move beside any wall cell held balls on the triangle boards' walls: measured on
+            // levels 99-110, 250 and 1000 (42 mazes), that finished 36, this 40.
+            if (dx != 0 && dy != 0 &&
+                _wall[static_cast<size_t>(Index(x + dx, y))] && _wall[static_cast<size_t>(Index(x, y + dy))])
+                continue;
+            const glm::vec2 along = glm::vec2(dx, dy) / std::sqrt(static_cast<float>(dx * dx + dy * dy));
+            const float slope = glm::dot(along, down);
+            if (slope > best) {
+                best = slope;
+                next = n;
+            }
+        }
+    return next;
+}
+
 int RouteMap::Drop(int from, glm::vec2 down) const {
     int c = from;
     for (;;) {
         if (_distance[static_cast<size_t>(c)] == 0) return -1;
-        const int x = c % _width, y = c / _width;
-        // The steepest way down: the most drop per unit moved (straight down before a diagonal).
-        int next = c;
-        float best = kMinSlope;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int nx = x + dx, ny = y + dy;
-                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= _width || ny >= _height) continue;
-                const int n = Index(nx, ny);
-                if (_distance[static_cast<size_t>(n)] == kUnreached) continue;
-                // A slanted wall's cells form a staircase, and a ball sliding along the wall moves
-                // diagonally past its steps: only a squeeze between two wall cells is closed. Closing
-                // the move beside any wall cell held balls on the triangle boards' walls: measured on
-                // levels 99-110, 250 and 1000 (42 mazes), that finished 36, this 40.
-                if (dx != 0 && dy != 0 &&
-                    _wall[static_cast<size_t>(Index(x + dx, y))] && _wall[static_cast<size_t>(Index(x, y + dy))])
-                    continue;
-                const glm::vec2 along = glm::vec2(dx, dy) / std::sqrt(static_cast<float>(dx * dx + dy * dy));
-                const float slope = glm::dot(along, down);
-                if (slope > best) {
-                    best = slope;
-                    next = n;
-                }
-            }
+        const int next = DownStep(c, down);
         if (next == c) return c;
         c = next;  // every move ends at rest: the ball carries no speed into the next
     }
@@ -304,6 +309,68 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
     // nearer than the start by more than a cell's width or two (real balls often get further).
     if (distanceOf(nearest) + 2 * kStraight < distanceOf(first)) return stepsTo(nearest);
     return std::nullopt;
+}
+
+void RouteMap::BuildStepsOut() const {
+    const size_t states = _distance.size() * kAngles;
+    _stepsOut.assign(states, -2);
+    std::vector<glm::vec2> downs(kAngles);
+    for (int a = 0; a < kAngles; ++a) downs[static_cast<size_t>(a)] = DownAt(static_cast<float>(a) * kTurnStep);
+    // The states a ball can rest in, and where each turn step takes it: -1 out.
+    std::vector<int> rests;
+    for (size_t c = 0; c < _distance.size(); ++c) {
+        if (_distance[c] == kUnreached || _distance[c] == 0) continue;
+        for (int a = 0; a < kAngles; ++a)
+            if (DownStep(static_cast<int>(c), downs[static_cast<size_t>(a)]) == static_cast<int>(c)) {
+                const size_t s = c * kAngles + static_cast<size_t>(a);
+                _stepsOut[s] = -1;
+                rests.push_back(static_cast<int>(s));
+            }
+    }
+    // Links back from where each step leads, so that one sweep outward from the ways out gives
+    // every state its steps.
+    std::vector<std::pair<int, int>> links;  // (to, from)
+    std::vector<int> ring;
+    for (const int s : rests) {
+        const int cell = s / kAngles, angle = s % kAngles;
+        bool out = false;
+        for (const int step : {1, -1}) {
+            const int next = (angle + step + kAngles) % kAngles;
+            const int rest = Drop(cell, downs[static_cast<size_t>(next)]);
+            if (rest < 0) {
+                out = true;
+            } else {
+                links.push_back({rest * kAngles + next, s});
+            }
+        }
+        if (out) {
+            _stepsOut[static_cast<size_t>(s)] = 1;
+            ring.push_back(s);
+        }
+    }
+    std::sort(links.begin(), links.end());
+    for (size_t head = 0; head < ring.size(); ++head) {
+        const int s = ring[head];
+        const int16_t here = _stepsOut[static_cast<size_t>(s)];
+        auto it = std::lower_bound(links.begin(), links.end(), std::pair<int, int>{s, INT32_MIN});
+        for (; it != links.end() && it->first == s; ++it) {
+            int16_t& before = _stepsOut[static_cast<size_t>(it->second)];
+            if (before != -1) continue;
+            before = static_cast<int16_t>(std::min<int>(here + 1, INT16_MAX));
+            ring.push_back(it->second);
+        }
+    }
+}
+
+std::optional<int> RouteMap::StepsOut(int cell, float spinDegrees) const {
+    if (cell < 0) return 0;
+    if (_stepsOut.empty()) BuildStepsOut();
+    const int angle = AngleOf(spinDegrees);
+    const int rest = Drop(cell, DownAt(static_cast<float>(angle) * kTurnStep));
+    if (rest < 0) return 0;
+    const int16_t steps = _stepsOut[static_cast<size_t>(rest) * kAngles + static_cast<size_t>(angle)];
+    if (steps < 0) return std::nullopt;
+    return steps;
 }
 
 bool RouteMap::OpenBetween(int a, int b) const {

@@ -69,6 +69,10 @@ public:
     // Where a ball resting at `from` with the maze at `spinDegrees` rests after these turn steps
     // (each kTurnStep degrees, dropping to rest after every one); -1 once it dropped out.
     int Follow(int from, float spinDegrees, const std::vector<int8_t>& steps) const;
+    // Turn steps left for a ball resting at `cell` with the maze at `spinDegrees`: the length of the
+    // shortest way out without nudges or held places, for every state at once (built on first use).
+    // Nothing when the model knows no such way; 0 once the ball has dropped out.
+    std::optional<int> StepsOut(int cell, float spinDegrees) const;
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
@@ -76,6 +80,9 @@ public:
     float CellDistance(int cell) const {
         return static_cast<float>(_distance[static_cast<size_t>(cell)]) * kCell / kStraight;
     }
+
+    // The centre of a cell, in the maze's frame.
+    glm::vec2 CentreOf(int index) const;
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -86,7 +93,6 @@ private:
     int Index(int x, int y) const { return y * _width + x; }
     // The cell of p, or -1 off the grid.
     int CellOf(glm::vec2 p) const;
-    glm::vec2 CentreOf(int index) const;
     // WayOut's search over (resting cell, maze angle), with or without nudges.
     std::optional<std::vector<int8_t>> Search(int from, float spinDegrees, int firstStep, int maxStates, bool nudge,
                                               bool& leadsOut) const;
@@ -94,6 +100,10 @@ private:
     static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to kAngles - 1
     bool IsHeld(int cell, int angle) const;
     std::vector<std::pair<int, int>> _held;  // (cell, angle) where a ball stayed in play
+    // One move of a ball resting at `c` toward the steepest way down; c itself at rest.
+    int DownStep(int c, glm::vec2 down) const;
+    void BuildStepsOut() const;
+    mutable std::vector<int16_t> _stepsOut;  // per (cell, angle) at rest there; -1 no way, -2 not at rest
     // Whether the straight line of cells between two cells crosses no wall cell.
     bool OpenBetween(int a, int b) const;
 

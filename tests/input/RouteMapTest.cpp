@@ -131,6 +131,37 @@ TEST(RouteMapTest, NoWayOutOfASealedRoom) {
     EXPECT_FALSE(map.WayOut(map.FreeCellNear({0, 4}), 180, 0, 1));
 }
 
+TEST(RouteMapTest, StepsOutOfEveryStateAgreeWithTheSearch) {
+    // The table of steps left is built for every state at once; state by state it must give the
+    // length of the shortest way that the search finds without nudges, and nothing where the search
+    // finds no way out. A small box and a generated maze whose way out turns back and forth.
+    const std::vector<WallPiece> mazes[] = {BoxWithGap(), GenerateLevelLayout(35, 2).pieces};
+    for (const std::vector<WallPiece>& walls : mazes) {
+        const RouteMap map(walls, 0.25f);
+        int compared = 0, ways = 0;
+        for (int cell = 0; cell < map.width() * map.height(); cell += 97) {
+            if (map.FreeCellNear(map.CentreOf(cell)) != cell || map.CellDistance(cell) <= 0) continue;
+            for (const float spin : {0.0f, 50.0f, 130.0f, 270.0f}) {
+                bool out = false;
+                const std::optional<std::vector<int8_t>> way = map.WayOut(cell, spin, 0, 4000000, false, &out);
+                const std::optional<int> steps = map.StepsOut(cell, spin);
+                SCOPED_TRACE(testing::Message() << "cell " << cell << " at " << spin);
+                if (way && out) {
+                    ASSERT_TRUE(steps);
+                    EXPECT_EQ(*steps, static_cast<int>(way->size()));
+                    ++ways;
+                } else {
+                    EXPECT_FALSE(steps);
+                }
+                ++compared;
+            }
+        }
+        EXPECT_GT(ways, 20) << "enough states with a way out were compared (of " << compared << ")";
+    }
+    const RouteMap map(BoxWithGap(), 0.25f);
+    EXPECT_EQ(map.StepsOut(-1, 0), 0) << "a ball already out";
+}
+
 TEST(RouteMapTest, ABallTheModelCannotBringOutFindsAWayWithNudges) {
     // In level 20's first maze the model, dropping each ball from exactly its resting cell, keeps the
     // crowd among a few resting places from which no turn leads out, while real balls, a ball's
