@@ -127,7 +127,7 @@ public:
     //     pair of costs kCrowdRepeats times, it stands down until a ball leaves the maze.
     // Measured on levels 1-60 (180 mazes, in the six orders of the probe's figures) and on levels
     // 99-110, 250 and 1000 (42 mazes): without the watch 1071 and 39 finished, level 35's third maze
-    // left in every order; with it 1073 and 39, that maze left in three orders, and 179 of the 180 in
+    // left in every order; with it 1077 and 40, that maze left in one order, and 179 of the 180 in
     // one process (174 without). Watching from the start: 1074 and 31; only after 30 s with no ball
     // out but without the two limits: 1071 and 36 (level 49's third maze had no ball out in every
     // order); with the lead limit alone 1078 and 35; standing down at the second or the fifth
