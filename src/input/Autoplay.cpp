@@ -24,6 +24,26 @@ namespace {
 constexpr int64_t kFingerId = 7001;
 constexpr float kBallClearance = 0.8f;  // share of a ball's radius kept clear of the walls on the map
 
+// Of the legs of one turn step up to kMaxLegDegrees either way, other than (direction, steps), takes
+// the one that cost(d, k) finds cheaper than best, if any; true when it took another.
+template <class Cost>
+bool TakeCheapestLeg(Cost&& cost, int best, int8_t& direction, int& steps) {
+    const int8_t model = direction;
+    const int modelSteps = steps;
+    const int maxSteps = static_cast<int>(Autoplay::kMaxLegDegrees / RouteMap::kTurnStep);
+    for (const int8_t d : {model, static_cast<int8_t>(-model)})
+        for (int k = 1; k <= maxSteps; ++k) {
+            if (d == model && k == modelSteps) continue;
+            const std::optional<int> c = cost(d, k);
+            if (c && *c < best) {
+                best = *c;
+                direction = d;
+                steps = k;
+            }
+        }
+    return direction != model || steps != modelSteps;
+}
+
 }  // namespace
 
 Autoplay::Autoplay() = default;
@@ -342,21 +362,8 @@ bool Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float ra
     } else if (!planned || rest < 0 || rest <= std::max(expect, start) + kProbeFlyUnits) {
         return false;  // the target does not fly away
     }
-    int best = planned.value_or(INT32_MAX);
-    const int8_t model = direction;
-    const int modelSteps = steps;
-    const int maxSteps = static_cast<int>(kMaxLegDegrees / RouteMap::kTurnStep);
-    for (const int8_t d : {model, static_cast<int8_t>(-model)})
-        for (int k = 1; k <= maxSteps; ++k) {
-            if (d == model && k == modelSteps) continue;
-            const std::optional<int> c = cost(d, k, rest);
-            if (c && *c < best) {
-                best = *c;
-                direction = d;
-                steps = k;
-            }
-        }
-    return direction != model || steps != modelSteps;
+    return TakeCheapestLeg([&](int8_t d, int k) { return cost(d, k, rest); }, planned.value_or(INT32_MAX),
+                           direction, steps);
 }
 
 bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps) {
@@ -390,18 +397,8 @@ bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& dir
         return false;
     }
     _crowdSeen.push_back(costs);
-    int best = planned;
-    const int8_t model = direction;
-    const int modelSteps = steps;
-    const int maxSteps = static_cast<int>(kMaxLegDegrees / RouteMap::kTurnStep);
-    for (const int8_t d : {model, static_cast<int8_t>(-model)})
-        for (int k = 1; k <= maxSteps; ++k)
-            if (const int c = cost(d, k); c < best) {
-                best = c;
-                direction = d;
-                steps = k;
-            }
-    return direction != model || steps != modelSteps;
+    return TakeCheapestLeg([&](int8_t d, int k) { return std::optional<int>(cost(d, k)); }, planned, direction,
+                           steps);
 }
 
 void Autoplay::Sweep(float degrees) {

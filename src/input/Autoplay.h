@@ -39,8 +39,8 @@ class RouteMap;
 // about it) is set aside and the next farthest taken; when every ball is set aside, a slow full turn
 // stirs them. Once no ball has left for a while, the rest of the crowd is watched as well, so that
 // the target's turns leave no ball far behind (kCrowdSlackSteps). Balls already out of the walls but
-// still above the exit line are tipped off. On the
-// finish screen it lifts the finger and presses the continue control.
+// still above the exit line are tipped off. On the finish screen it lifts the finger and presses the
+// continue control.
 class Autoplay : public engine::Component {
 public:
     // How fast the finger turns the maze: slow enough that gravity, not the spin, holds the balls
@@ -215,8 +215,10 @@ private:
     float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the probe's rule changed
     size_t _ballsSeen = 0;  // balls in the maze in play at the last frame
     float _noExitFor = 0;  // seconds since a ball last left the maze in play
-    std::vector<std::pair<int, int>> _crowdSeen;  // (target's steps, the other's) of the watch's legs since
-    bool _crowdStoodDown = false;                 // a ball last left, and whether it stands down
+    // The watch's legs since a ball last left, as (the target's steps, the other's), and whether it
+    // stands down (see kCrowdRepeats).
+    std::vector<std::pair<int, int>> _crowdSeen;
+    bool _crowdStoodDown = false;
 };
 
 }  // namespace spinfall
