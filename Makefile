@@ -19,7 +19,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = SettingsParseFuzz SettingsFileFuzz MazeLayoutFuzz
 
-.PHONY: deps configure build run test sanitize-build sanitize bench play-report play-orders fuzz format clean
+.PHONY: deps configure build run test sanitize-build sanitize bench play-report play-seeds fuzz format clean
 
 deps:
 	@./scripts/deps.sh
@@ -67,10 +67,10 @@ CHUNK ?= 4
 play-report: build
 	@./scripts/play-report.sh $(LEVELS) $(CHUNK)
 
-# `make play-orders` (not part of `make test`): the same in six orders of play, chunks of 4, 3, 5, 2, 6
-# and 1 levels (scripts/play-orders.sh), and the total over the six.
-play-orders: build
-	@./scripts/play-orders.sh $(LEVELS)
+# `make play-seeds` (not part of `make test`): the same from six draws of the balls' starting depths
+# (scripts/play-seeds.sh), and the total over the six.
+play-seeds: build
+	@./scripts/play-seeds.sh $(LEVELS)
 
 format:
 	clang-format -i $$(git ls-files '*.h' '*.cpp')

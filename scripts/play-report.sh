@@ -7,7 +7,8 @@
 # from one chunk size to the next: compare builds with the same one, or several.
 #
 # usage: scripts/play-report.sh [FIRST-LAST] [CHUNK] [OUT]   (defaults: 1-60, 4, build/play-report)
-# The game is build/spinfall (GAME= to use another); each chunk's report and log stay in OUT.
+# The game is build/spinfall (GAME= to use another, GAME_ARGS= to add options such as --ball-seed 3);
+# each chunk's report and log stay in OUT.
 set -euo pipefail
 
 range=${1:-1-60}
@@ -28,8 +29,8 @@ for ((a = first; a <= last; a += chunk)); do
   b=$((a + chunk - 1 < last ? a + chunk - 1 : last))
   echo "$a-$b"
 done | xargs -P "$(nproc)" -I{} sh -c \
-  '"$1" --headless --autoplay --levels {} --report "$2/report_{}.json" --data-dir "$2/data_{}" >/dev/null 2>"$2/log_{}.txt" ||
-   echo "levels {}: the game failed, see $2/log_{}.txt" >&2' _ "$game" "$out"
+  '"$1" --headless --autoplay --levels {} --report "$2/report_{}.json" --data-dir "$2/data_{}" $3 >/dev/null 2>"$2/log_{}.txt" ||
+   echo "levels {}: the game failed, see $2/log_{}.txt" >&2' _ "$game" "$out" "${GAME_ARGS:-}"
 
 # Every maze's line in the logs reads "level L maze S: T s, N out", with ", stuck" at its end if left.
 lines=$(cat "$out"/log_*.txt | grep -E '^level [0-9]+ maze [0-9]+: ' | sort -k2,2n -k4,4n || true)

@@ -110,6 +110,7 @@ void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, Pla
     GameSceneSettings game;
     game.levelOverride = options.level;
     game.autoplay = options.autoplay;
+    game.ballSeed = options.ballSeed;
     if (recorder) game.onBuilt = [recorder](engine::Scene& scene) { recorder->Attach(scene); };
     // --level plays that level in the first game scene only: a reload (the settings menu's save) plays
     // the stored level that the player chose. --screen opens its screen in that first game scene.

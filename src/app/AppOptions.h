@@ -22,6 +22,7 @@ struct AppOptions {
     std::optional<int> lastLevel;  // --levels A-B: play from A (level) to B, then stop
     std::string report;            // --report FILE.json: what happened in every maze played
     std::string ballTrace;         // --ball-trace FILE.jsonl: every ball of the maze in play, each second
+    int ballSeed = 0;              // --ball-seed N: another draw of the balls' starting depths
     // --region eea|other|unknown: the consent-region answer, instead of the device's
     std::optional<engine::RegionResult> region;
     int windowWidth = 0;        // --window-size WxH: open the window at this size (0: the default)

@@ -41,7 +41,7 @@ struct Conflict {
 constexpr const char* kMazeTools[] = {"--dump-maze", "--maze-svg"};
 constexpr const char* kGameRunOptions[] = {"--level",      "--dev",     "--headless", "--frames",
                                            "--screenshot", "--sandbox", "--autoplay", "--physics-stats",
-                                           "--levels",     "--report",  "--ball-trace"};
+                                           "--levels",     "--report",  "--ball-trace", "--ball-seed"};
 constexpr Conflict kConflicts[] = {
     {"--headless", "--screenshot",
      "a headless run draws nothing, so there is no frame to write (drop --headless)"},
@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
                    "Write what happened in every maze played (time, balls out, wall crossings) as JSON");
     cli.add_option("--ball-trace", options.ballTrace,
                    "Write every ball of the maze in play, once a second, as JSON lines");
+    cli.add_option("--ball-seed", options.ballSeed,
+                   "Start every maze's balls at another draw of depths (default 0, the game's own)");
     std::string windowSize;
     cli.add_option("--window-size", windowSize, "Open the window at WxH pixels, e.g. 1080x1920")
         ->check([](const std::string& text) {

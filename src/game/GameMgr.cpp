@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Text.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -70,6 +71,10 @@ void GameMgr::Init() {
             mazes[i]->SetTargetXRotation(90, true);
         }
     }
+    // A level plays the same whatever was played before it: the physics starts afresh with it, and
+    // its physics steps fall on its frames the same way every time.
+    if (auto* physics = scene().FindSystem<engine::PhysicsWorld>()) physics->Restart();
+    scene().RestartFixedClock();
     _curMaze = 0;
     keeper->SetActive(true);
     keeper->transform().SetLocalPosition({0.0f, MazeHeight(_curMaze), 0.0f});

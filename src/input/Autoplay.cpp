@@ -56,6 +56,7 @@ void Autoplay::Update() {
 
     if (gameSystem->GetGameState() == GameState::finish) {
         LiftFinger();
+        _startWait = 0;
         _finishWait += dt;
         engine::GameObject* button = gameMgr->continueButton;
         if (_finishWait >= kContinueDelaySeconds && button && button->activeInHierarchy())
@@ -63,6 +64,13 @@ void Autoplay::Update() {
         return;
     }
     _finishWait = 0;
+
+    // A level starts with the finger up until the advert shown after the last level has closed. The
+    // first level of a run has no advert and waits as long, so that every level starts the same way.
+    if (gameSystem->GetGameState() == GameState::home && _startWait < kLevelStartSeconds) {
+        _startWait += dt;
+        return;
+    }
 
     // A new touch only counts once every finger was lifted on the start screen.
     if (_waitForLift) {
@@ -119,8 +127,27 @@ void Autoplay::BuildMap(const Maze& maze) {
     if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
     _gravity = settings.gravity * settings.gravityScale;
     _probe = std::make_unique<LegProbe>(walls, radius, settings);
+    const bool newLevel = _mapLevel != gameMgr->levelMgr->GetLevel();
     _mapMaze = &maze;
     _mapLevel = gameMgr->levelMgr->GetLevel();
+    if (newLevel) {
+        // A level is played from a clean slate: nothing of the last level's legs, turns or targets
+        // is kept, so that it plays the same whatever was played before it.
+        _targetBest = 0;
+        _targetStall = 0;
+        _legBall = nullptr;
+        _legDirection = 0;
+        _legStartCell = -1;
+        _legStartDistance = 0;
+        _legFrom = 0;
+        _legSteps = 0;
+        _exploreDirection = 1;
+        _lastRotation = maze.currentRotation();
+        _leadRadius = 0;
+        _plannedRotation = 0;
+        _settling = 0;
+        _expectDistance = -1;
+    }
     _target = nullptr;
     _setAside.clear();
     _exploreLeft = 0;
@@ -426,6 +453,7 @@ void Autoplay::LiftFinger() {
     const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
     input->InjectTouchUp(kFingerId, 0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle)));
     _fingerDown = false;
+    _fingerAngle = kFingerStartAngle;  // the next touch begins where the first one did
     _waitForLift = true;
 }
 

@@ -136,6 +136,7 @@ public:
     static constexpr int kCrowdLeadShare = 2;
     static constexpr int kCrowdRepeats = 3;
     static constexpr float kContinueDelaySeconds = 0.8f;
+    static constexpr float kLevelStartSeconds = 4.5f;  // the advert after a level lasts 4
 
     // Set with the scene.
     GameSystem* gameSystem = nullptr;
@@ -186,9 +187,11 @@ private:
     const Maze* _mapMaze = nullptr;
     int32_t _mapLevel = -1;
     float _finishWait = 0;
+    float _startWait = 0;  // seconds the level has waited for its first touch
     bool _fingerDown = false;
     bool _waitForLift = false;
-    float _fingerAngle = 1.5707964f;  // radians from straight up toward the right
+    static constexpr float kFingerStartAngle = 1.5707964f;  // where every touch of a level begins
+    float _fingerAngle = kFingerStartAngle;  // radians from straight up toward the right
     const Ball* _target = nullptr;
     int _switches = 0;        // switches to a ball left behind since a ball last left
     int _insideAtSwitch = -1;  // balls inside at the last switch

@@ -14,6 +14,8 @@ void Ball::Awake() {
 }
 
 void Ball::Init() {
+    // Still and upright, as if new: the turn a ball was left in would round its contacts differently.
+    transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     if (_body) _body->Stop();
     _forceRemove = false;
 }

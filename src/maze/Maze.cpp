@@ -146,6 +146,7 @@ void Maze::GenerateLevel(int32_t level, int32_t subLevel) {
     _isDeadEndPresent = layout.isDeadEndPresent;
     PlacePieces(layout.pieces);
     _ballsCnt = layout.ballsCnt;
+    _placementSeed = GetLevelSeed(level, subLevel);
 }
 
 void Maze::PlacePieces(const std::vector<WallPiece>& pieces) {
@@ -206,6 +207,10 @@ void Maze::GenerateBalls() {
     const int32_t d = static_cast<int32_t>(std::lround(std::sqrt(static_cast<float>(b))));
     const float size = (1.0f / static_cast<float>(d)) * 11.0f;
 
+    // The maze's own generator, not the game's: how many score labels and effects drew numbers
+    // before this maze does not move its balls.
+    engine::RandomGenerator placement(
+        static_cast<int32_t>(static_cast<uint32_t>(_placementSeed) ^ (static_cast<uint32_t>(ballSeed) * 0x9E3779B9u)));
     std::vector<Ball*> created;
     created.reserve(static_cast<size_t>(std::max(0, n)));
     bool reported = false;
@@ -219,7 +224,7 @@ void Maze::GenerateBalls() {
             break;
         }
         ball->transform().SetParent(&balls->transform(), false);
-        const float z = engine::Random::Range(-1.0f, 1.0f);
+        const float z = placement.Range(-1.0f, 1.0f);
         const float fd = static_cast<float>(d);
         ball->transform().SetLocalPosition(
             _ballsCentre + glm::vec3(_ballsScale * static_cast<float>(q - d / 2) * 4 / fd,

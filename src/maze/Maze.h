@@ -48,6 +48,9 @@ public:
 
     // The balls still inside, in creation order. Replaced, never edited in place.
     std::vector<Ball*> ballsList;
+    // Another draw of the balls' depths at the start (0: the game's own), to try a player against
+    // other starting crowds in the same mazes.
+    int32_t ballSeed = 0;
 
     static int32_t ballMult;     // ball-count growth per block of five levels (times 5)
     static int32_t minBallsCnt;  // balls in the first levels
@@ -117,6 +120,7 @@ private:
     glm::vec3 _ballsCentre{0.0f};
     bool _isActive = false;
     int32_t _ballsCnt = 0;
+    int32_t _placementSeed = 0;  // of the balls' depths, the maze's own
     int32_t _angles = 0;
     int32_t _layers = 0;
     int32_t _minPath = 0;

@@ -7,6 +7,7 @@ namespace spinfall {
 void Pool::Awake() {
     available.clear();
     used.clear();
+    _made.clear();
     if (size <= 0) return;
     assert(poolPart && "a pool needs a factory for its copies");
     for (int32_t i = 0; i < size; ++i) {
@@ -15,6 +16,7 @@ void Pool::Awake() {
         copy.gameObject().SetActive(true);
         copy.gameObject().SetActive(false);
         available.push_back(&copy);
+        _made.push_back(&copy);
     }
 }
 
@@ -36,6 +38,7 @@ void Pool::TakeBack(IPoolable& piece) {
 void Pool::Init() {
     for (IPoolable* piece : used) TakeBack(*piece);
     used.clear();  // keeps its capacity for the next level
+    available.assign(_made.begin(), _made.end());
 }
 
 void Pool::Update() {

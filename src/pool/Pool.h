@@ -16,9 +16,10 @@ namespace spinfall {
 // life of the scene. Pieces in `available` are hidden children of the pool object. Pieces in `used`
 // are shown and may have been moved anywhere by their users; owners may read `used` but never edit it.
 // Pieces go back to the front-to-back queue of `available` (first in, first out) through the
-// per-frame scan, when their CanRemove() is true, or all at once through Init(). `available` is a
-// deque so that handing out the front piece costs the same however many wait behind it (a wall pool
-// holds thousands, and a level set-up takes hundreds).
+// per-frame scan, when their CanRemove() is true. Init() takes every piece back at once and lines them
+// all up in the order they were made, so that a level set-up hands out the same copies whatever was
+// played before it. `available` is a deque so that handing out the front piece costs the same however
+// many wait behind it (a wall pool holds thousands, and a level set-up takes hundreds).
 class Pool : public engine::Component {
 public:
     // Makes one copy of the template piece as a child of the given pool object and returns its
@@ -38,7 +39,7 @@ public:
         return static_cast<T*>(GetPart());
     }
 
-    // Takes back every piece in use, whatever its CanRemove() says.
+    // Takes back every piece in use, whatever its CanRemove() says, and queues all in the order made.
     void Init();
 
 protected:
@@ -47,6 +48,8 @@ protected:
 
 private:
     void TakeBack(IPoolable& piece);
+
+    std::vector<IPoolable*> _made;  // every copy, in the order made
 };
 
 }  // namespace spinfall

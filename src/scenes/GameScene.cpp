@@ -291,6 +291,7 @@ Maze& BuildMaze(Scene& scene, const GameSceneSettings& s, int i) {
     object.transform().SetLocalPosition({0.0f, static_cast<float>(-GameMgr::kMazeSpacing * i), 0.0f});
     object.AddComponent<engine::KinematicCompound>();
     auto& maze = object.AddComponent<Maze>();
+    maze.ballSeed = s.ballSeed;
 
     maze.mazeParts = &MakePool(scene, "Walls", &object.transform(), s.wallPoolSize, MakeWallPiece);
     maze.balls = &scene.CreateObject("Balls", &object.transform());

@@ -38,6 +38,7 @@ struct GameSceneSettings {
 
     std::optional<int32_t> levelOverride;  // play this level instead of the stored one
     bool autoplay = false;                 // the game plays itself
+    int32_t ballSeed = 0;                  // Maze::ballSeed of every maze
     // Called with the scene once it is built: tools that watch play hook themselves in here.
     std::function<void(engine::Scene&)> onBuilt;
 };

@@ -1,6 +1,8 @@
 #include "game/GameMgr.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,53 @@ TEST_F(GameMgrTest, BestScoreIsARecordOnlyWhenPassed) {
     EXPECT_EQ(levelMgr->finishMenuBestScoreOutput->text, "New Best!");
     EXPECT_EQ(settings.GetInt(LevelMgr::kBestScoreKey, 0), 101);
     EXPECT_EQ(levelMgr->gameMenuScoreOutput->text, "101");
+}
+
+// Runs a callback in its next Update, inside a frame as a button's click is.
+class InFrame : public engine::Component {
+public:
+    std::function<void()> then;
+
+protected:
+    void Update() override {
+        if (then) std::exchange(then, nullptr)();
+    }
+};
+
+// A level plays the same after another level as when it is the first one played: the same turns give
+// the same crowd, to the last bit, however the level before left the pool, the physics and the clock.
+TEST_F(GameMgrTest, LevelPlaysTheSameAfterAnotherLevelAsFirst) {
+    const auto play = [&] {
+        for (int frame = 0; frame < 120; ++frame) {
+            gameSystem->HandleDelta(frame < 60 ? 0.03f : -0.05f);
+            StepFrames(1);
+        }
+        std::vector<glm::vec3> at;
+        for (Ball* ball : maze(0).ballsList) at.push_back(ball->SimulatedPosition());
+        return at;
+    };
+    Build(6);
+    const std::vector<glm::vec3> first = play();
+
+    Build(5);
+    for (int c = 0; c < 3; ++c) {
+        WaitForMaze(c);
+        for (int frame = 0; frame < 40 + 13 * c; ++frame) {
+            gameSystem->HandleDelta(0.04f);
+            StepFrames(1);
+        }
+        EmptyMaze(c);
+    }
+    StepSeconds(5.0f);
+    ASSERT_EQ(gameSystem->GetGameState(), GameState::finish);
+    auto& click = scene().CreateObject("click").AddComponent<InFrame>();
+    click.then = [&] { gameSystem->InitGame(false); };
+    StepFrames(1);
+    ASSERT_EQ(levelMgr->GetLevel(), 6);
+    const std::vector<glm::vec3> after = play();
+    ASSERT_EQ(after.size(), first.size());
+    EXPECT_EQ(after, first);
+    EXPECT_GT(first.size(), 100u);
 }
 
 }  // namespace

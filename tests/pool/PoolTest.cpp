@@ -70,18 +70,23 @@ TEST_F(PoolTest, FirstInFirstOutAndScanReturnsRemovablePieces) {
     EXPECT_EQ(pool.GetPart(), b);
 }
 
-TEST_F(PoolTest, InitTakesBackEveryPieceBehindTheWaitingOnes) {
+TEST_F(PoolTest, InitTakesBackEveryPieceAndQueuesAllInTheOrderMade) {
     Pool& pool = MakePool(3);
     const std::deque<IPoolable*> made = pool.available;
     pool.Init();
     EXPECT_EQ(pool.available, made);
     EXPECT_TRUE(pool.used.empty());
 
+    // Handed out, scanned back out of order and handed out again: Init forgets all that history.
     IPoolable* a = pool.GetPart();
     IPoolable* b = pool.GetPart();
+    static_cast<Piece*>(a)->removable = true;
+    StepFrames(1);
+    EXPECT_EQ(pool.available, (std::deque<IPoolable*>{made[2], a}));
+    pool.GetPart();
     pool.Init();  // pieces that say they cannot be removed come back too
-    EXPECT_EQ(pool.available, (std::deque<IPoolable*>{made[2], a, b}));
-    EXPECT_FALSE(a->gameObject().activeSelf());
+    EXPECT_EQ(pool.available, made);
+    EXPECT_FALSE(b->gameObject().activeSelf());
 }
 
 TEST_F(PoolTest, PieceRemovableWhenHandedOutReturnsAtNextScan) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -87,6 +88,12 @@ public:
 
     void StartSequence(Sequence sequence);
 
+    // Asks the frame loop to start the physics clock over at the end of this frame: the next step
+    // comes a whole step after it, the part of a step that had built up is dropped. A level starts
+    // so, and plays the same however the frames of the levels before it fell against the steps.
+    void RestartFixedClock() { _fixedClockRestart = true; }
+    bool TakeFixedClockRestart() { return std::exchange(_fixedClockRestart, false); }
+
 private:
     friend class GameObject;
     struct Running {
@@ -105,6 +112,7 @@ private:
     const Time* _time;
     const ServiceRegistry* _services;
     bool _hasBegun = false;
+    bool _fixedClockRestart = false;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // creation order; never shrinks
     std::vector<std::unique_ptr<SceneSystem>> _systems;

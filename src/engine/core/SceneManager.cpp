@@ -37,6 +37,11 @@ void SceneManager::ApplyPendingLoad() {
     _current = std::make_unique<Scene>(name, _time, *_services);
     _builders.at(name)(*_current);
     _current->Begin();
+    TakeFixedClockRestart();
+}
+
+void SceneManager::TakeFixedClockRestart() {
+    if (_current && _current->TakeFixedClockRestart()) _time.fixedTime = _time.time;
 }
 
 void SceneManager::RunFrame(float realDeltaSeconds, const std::function<void(Scene&)>& render) {
@@ -64,6 +69,7 @@ void SceneManager::RunFrame(float realDeltaSeconds, const std::function<void(Sce
     if (scene && render) render(*scene);
 
     ApplyPendingLoad();
+    TakeFixedClockRestart();
 }
 
 }  // namespace engine

@@ -47,11 +47,14 @@ public:
     //   3. Update of every component;
     //   4. resume the delayed sequences whose wait is over;
     //   5. render (the callback, if any);
-    //   6. swap scenes if a load was asked for.
+    //   6. swap scenes if a load was asked for;
+    //   7. start the physics clock over if the scene asked for it (Scene::RestartFixedClock; a scene
+    //      that asks in its Begin has it done then).
     void RunFrame(float realDeltaSeconds, const std::function<void(Scene&)>& render = {});
 
 private:
     void ApplyPendingLoad();
+    void TakeFixedClockRestart();  // as the scene asked, at the end of its frame or of its Begin
 
     ServiceRegistry* _services;
     Time _time;

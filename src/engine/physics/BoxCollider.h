@@ -60,6 +60,7 @@ private:
     PhysicsWorld* _world = nullptr;              // set while shown
     KinematicCompound* _compound = nullptr;
     size_t _index = 0;        // position in the world's list of boxes
+    uint64_t _joined = 0;     // when it first joined the world (1, 2, ...), the order Restart keeps
     uint64_t _chainHash = 0;  // placement versions from this object up to the compound (or the root)
     glm::vec3 _halfExtents{0.5f};
     glm::vec3 _localPosition{0.0f};  // relative to the compound's object

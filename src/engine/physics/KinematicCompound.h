@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -83,6 +84,7 @@ private:
     btVector3 _boundsMax{0, 0, 0};
     PhysicsWorld* _world = nullptr;  // set while shown
     size_t _index = 0;
+    uint64_t _joined = 0;  // when it first joined the world (1, 2, ...), the order Restart keeps
     btTransform _from;  // pose at the start of the step being simulated
     btTransform _to;    // pose at its end
     btTransform _subFrom;  // pose at the start of the sub-step being simulated

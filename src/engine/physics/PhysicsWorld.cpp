@@ -68,11 +68,6 @@ void SetHalfExtents(btBoxShape& shape, const btVector3& half) {
     shape.setImplicitShapeDimensions(half - btVector3(margin, margin, margin));
 }
 
-template <class T>
-void Insert(std::vector<T*>& list, T& item, size_t& index) {
-    index = list.size();
-    list.push_back(&item);
-}
 
 // Every wall part and most balls move each step: with the tree, pairs are found by one
 // tree-against-tree pass in the broadphase's update rather than one query per moved object; the
@@ -103,31 +98,81 @@ constexpr int kGuardWideCells = 64;  // a box over more cells than this is teste
 
 }  // namespace
 
+template <class T>
+void PhysicsWorld::Insert(std::vector<T*>& list, T& item) {
+    if (item._joined == 0) item._joined = ++_joined;
+    item._index = list.size();
+    list.push_back(&item);
+}
+
+template <class T>
+void PhysicsWorld::SortByJoining(std::vector<T*>& list) {
+    std::sort(list.begin(), list.end(), [](const T* a, const T* b) { return a->_joined < b->_joined; });
+    for (size_t i = 0; i < list.size(); ++i) list[i]->_index = i;
+}
+
 PhysicsWorld::PhysicsWorld(Scene& /*scene*/)
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
-      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
-      _broadphase(MakeBroadphase(PhysicsSettings::Broadphase::kDbvt, 0)),
-      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get())) {
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())) {
     // Spheres against boxes by their closest point rather than by the general convex test (GJK).
     _sphereBox = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
     _boxSphere = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
     _boxSphere->m_swapped = true;
+    MakeBulletWorld();
+    SetSettings(PhysicsSettings{});
+}
+
+void PhysicsWorld::MakeBulletWorld() {
+    _world.reset();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
+    _broadphase = MakeBroadphase(_broadphaseKind, _broadphaseHalfExtent);
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
     _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
     _world->setInternalTickCallback(&PhysicsWorld::PostTick, this, false);
     // Static boxes update their bounds themselves when they move.
     _world->setForceUpdateAllAabbs(false);
-    SetSettings(PhysicsSettings{});
+    _world->setGravity(btVector3(0, -_settings.gravity * _settings.gravityScale, 0));
+    ApplySolverSettings(false);
+}
+
+void PhysicsWorld::Restart() {
+    for (RigidBody* b : _bodies) {
+        if (!b->_entering) _world->removeRigidBody(b->_body.get());
+        b->_entering = true;  // back in at the next step, in the list's order
+    }
+    for (BoxCollider* box : _boxes) {
+        if (box->_attached && !box->_compound) _world->removeCollisionObject(box->_object.get());
+        box->_attached = false;  // attached again by the next step, in the list's order
+        box->_compound = nullptr;
+    }
+    for (KinematicCompound* c : _compounds) {
+        if (c->_inWorld)
+            for (auto& part : c->_parts) _world->removeRigidBody(part.body.get());
+        c->_inWorld = false;
+        c->_dirty = true;
+        c->_hasPose = false;
+        c->_previousAngular.setZero();
+    }
+    MakeBulletWorld();
+
+    SortByJoining(_bodies);
+    SortByJoining(_boxes);
+    SortByJoining(_compounds);
+    SortByJoining(_springs);
+    for (RigidBody* b : _bodies) b->_body->clearForces();
+    _simTime = 0;
+    _softUntil = -1;
+    _bodiesAdded = !_bodies.empty();  // a crowd just placed gets its soft start
 }
 
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the world when a scene ends: take their objects out of Bullet's world and
     // forget it, so nothing refers to it afterwards.
     for (RigidBody* b : _bodies) {
-        _world->removeRigidBody(b->_body.get());
+        if (!b->_entering) _world->removeRigidBody(b->_body.get());
         b->_inWorld = false;
         b->_world = nullptr;
     }
@@ -192,18 +237,21 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.clearForces();
-    _world->addRigidBody(&body);
+    // Into Bullet's world at the next step, where game code has placed it by then: entered now, its
+    // bounds would go into the broadphase where the ball was last shown.
+    rb._entering = true;
 
     rb._version = t.version();
     rb._inWorld = true;
     rb._world = this;
-    Insert(_bodies, rb, rb._index);
+    Insert(_bodies, rb);
     _bodiesAdded = true;
 }
 
 void PhysicsWorld::RemoveBody(RigidBody& rb) {
     if (!rb._inWorld) return;
-    _world->removeRigidBody(rb._body.get());
+    if (!rb._entering) _world->removeRigidBody(rb._body.get());
+    rb._entering = false;
     rb.Stop();
     rb._body->clearForces();
     rb._inWorld = false;
@@ -218,7 +266,7 @@ void PhysicsWorld::AddBox(BoxCollider& box) {
     box._world = this;
     box._attached = false;
     box._compound = nullptr;
-    Insert(_boxes, box, box._index);
+    Insert(_boxes, box);
 }
 
 void PhysicsWorld::RemoveBox(BoxCollider& box) {
@@ -240,7 +288,7 @@ void PhysicsWorld::AddCompound(KinematicCompound& c) {
     c._world = this;
     c._hasPose = false;
     c._dirty = true;
-    Insert(_compounds, c, c._index);
+    Insert(_compounds, c);
 }
 
 void PhysicsWorld::RemoveCompound(KinematicCompound& c) {
@@ -263,7 +311,7 @@ void PhysicsWorld::RemoveCompound(KinematicCompound& c) {
 
 void PhysicsWorld::AddSpring(SpringJoint& s) {
     s._world = this;
-    Insert(_springs, s, s._index);
+    Insert(_springs, s);
 }
 
 void PhysicsWorld::RemoveSpring(SpringJoint& s) {
@@ -476,7 +524,16 @@ void PhysicsWorld::PushBodies() {
         const btTransform pose = WorldPose(t);
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
+        body.updateInertiaTensor();  // of the written turn, not the one the body had
         rb->_version = t.version();
+    }
+}
+
+void PhysicsWorld::EnterBodies() {
+    for (RigidBody* rb : _bodies) {
+        if (!rb->_entering) continue;
+        _world->addRigidBody(rb->_body.get());
+        rb->_entering = false;
     }
 }
 
@@ -739,6 +796,7 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
         ++_stats.rebuilds;
     }
     PushBodies();
+    EnterBodies();
     MeasureRestLengths();
 
     // 2. Wall motion and sub-steps.

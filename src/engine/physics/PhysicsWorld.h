@@ -26,8 +26,8 @@ class SpringJoint;
 // The scene's Bullet world (`scene.System<PhysicsWorld>()`, made by the first physics component that
 // is shown). After every FixedUpdate of a physics step it:
 //   1. takes what game code changed since the last step: boxes shown, hidden, switched or placed
-//      (compounds rebuilt once), transforms written to balls (moved to their bodies), springs' rest
-//      lengths still to measure;
+//      (compounds rebuilt once), transforms written to balls (moved to their bodies), balls shown
+//      (into Bullet's world, where they now stand), springs' rest lengths still to measure;
 //   2. plans each kinematic compound's motion from its pose at the last step to its object's pose now
 //      and chooses the sub-step count from the fastest wall point;
 //   3. steps Bullet; before every sub-step the compounds move to their interpolated pose with their
@@ -52,6 +52,14 @@ public:
     const PhysicsSettings& settings() const { return _settings; }
     // Takes effect from the next step; ball and wall values apply to bodies made afterwards.
     void SetSettings(const PhysicsSettings& settings);
+
+    // Starts the simulation afresh with what is shown now: a new Bullet world, into which every ball,
+    // box and compound goes again in the order it first joined this one, walls posed where they stand
+    // (no motion from their last pose), no time carried over. Bullet's world keeps history (the order
+    // of its objects and pairs, its broadphase tree, its leftover time), and the slightest difference
+    // grows in a crowd of balls, so without this a level would not play the same after other levels
+    // as it does first. Velocities and springs are left as they are.
+    void Restart();
 
     // What the last step did, for tools and benchmarks.
     struct StepStats {
@@ -88,6 +96,13 @@ private:
     static void PreTick(btDynamicsWorld* world, float subDt);
     static void PostTick(btDynamicsWorld* world, float subDt);
 
+    // Adds item to list (its index with it), noting when it first joined; and puts a list back into
+    // that order.
+    template <class T>
+    void Insert(std::vector<T*>& list, T& item);
+    template <class T>
+    static void SortByJoining(std::vector<T*>& list);
+    void MakeBulletWorld();
     void ApplySolverSettings(bool soft);
     void UseBroadphase(PhysicsSettings::Broadphase kind, float halfExtent);
     void SyncBoxes();
@@ -96,6 +111,7 @@ private:
     void RebuildCompound(KinematicCompound& compound);
     static void BuildGuardGrid(KinematicCompound& compound);
     void PushBodies();
+    void EnterBodies();  // shown since the last step, in the list's order
     void MeasureRestLengths();
     void PlanCompounds(float dt);
     int ChooseSubSteps(float dt);
@@ -129,6 +145,7 @@ private:
     StepStats _stats;
     int64_t _totalGuardFixes = 0;
     int64_t _steps = 0;
+    uint64_t _joined = 0;       // objects that ever joined, for their order
     double _simTime = 0;        // s simulated
     double _softUntil = -1;     // s, soft penetration recovery until then
     bool _bodiesAdded = false;  // since the last step

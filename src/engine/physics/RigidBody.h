@@ -75,9 +75,11 @@ private:
     std::unique_ptr<btRigidBody> _body;
     PhysicsWorld* _world = nullptr;  // set while in the world
     size_t _index = 0;               // position in the world's list of bodies
+    uint64_t _joined = 0;            // when it first joined the world (1, 2, ...), the order Restart keeps
     uint64_t _version = 0;           // transform version after the world's last write or read
     float _radius = 0.5f;
     bool _inWorld = false;
+    bool _entering = false;  // shown, and enters Bullet's world at the next step
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -42,6 +43,7 @@ private:
     RigidBody* _own = nullptr;       // this object's body, found when first shown
     PhysicsWorld* _world = nullptr;  // set while shown
     size_t _index = 0;
+    uint64_t _joined = 0;  // when it first joined the world (1, 2, ...), the order Restart keeps
     float _restLength = 0;
     bool _restPending = false;
 };

@@ -360,6 +360,76 @@ TEST_F(PhysicsTest, SubStepsCountOnlyWallsThatSweepTowardABall) {
     EXPECT_GT(counts[2], counts[0]);
 }
 
+// A crowd of balls on springs poured into a turning cup after Restart moves the same, to the last
+// bit, whether the world is new or has simulated the same balls (and others) elsewhere before: the
+// order of Bullet's objects, its broadphase, its leftover time and the balls' old places all go.
+// Without Restart that history shows.
+class RestartTest : public PhysicsTest {
+protected:
+    std::vector<glm::vec3> PourCrowd(bool history, bool restart) {
+        GameObject* cup = nullptr;
+        std::vector<GameObject*> crowd, others;
+        Load([&](Scene& s) {
+            cup = &s.CreateObject("cup");
+            cup->AddComponent<KinematicCompound>();
+            MakeBox(s, {0, -4, 0}, {12, 0.4f, 5}, &cup->transform());
+            MakeBox(s, {-6, 0, 0}, {0.4f, 8, 5}, &cup->transform());
+            MakeBox(s, {6, 0, 0}, {0.4f, 8, 5}, &cup->transform());
+            MakeBox(s, {0, -1, 0}, {3, 0.4f, 5}, &cup->transform(), 30);
+            for (int i = 0; i < 40; ++i) crowd.push_back(&MakeBall(s, {0, 0, 0}));
+            for (int i = 0; i < 10; ++i) others.push_back(&MakeBall(s, {0, 0, 0}));
+            for (GameObject* ball : crowd) ball->AddComponent<SpringJoint>();
+            for (GameObject* ball : crowd) ball->SetActive(false);
+            for (GameObject* ball : others) ball->SetActive(false);
+        });
+        float angle = 0;
+        auto turn = [&](float degreesPerStep, int steps) {
+            for (int i = 0; i < steps; ++i) {
+                angle += degreesPerStep;
+                cup->transform().SetLocalEulerAngles({0, 0, angle});
+                Steps(1);
+            }
+        };
+        auto show = [](const std::vector<GameObject*>& balls, float x0, float y0) {
+            for (size_t i = 0; i < balls.size(); ++i) {
+                balls[i]->SetActive(true);
+                const float column = static_cast<float>(i % 8), row = static_cast<float>(i / 8);
+                balls[i]->transform().SetPosition({x0 + 0.7f * column, y0 + 0.7f * row, 0});
+                balls[i]->transform().SetRotation(glm::quat(1, 0, 0, 0));
+            }
+        };
+        if (history) {
+            show(others, -2, 1);
+            show(crowd, -3, 3);
+            turn(1.5f, 40);
+            for (size_t i = 0; i < crowd.size(); i += 3) crowd[i]->SetActive(false);
+            turn(-2.0f, 20);
+            for (GameObject* ball : crowd) ball->SetActive(false);
+            for (GameObject* ball : others) ball->SetActive(false);
+            angle = 0;
+            cup->transform().SetLocalEulerAngles({0, 0, 0});
+        }
+        show(crowd, -2.5f, 0);
+        for (size_t i = 0; i + 1 < crowd.size(); ++i)
+            crowd[i]->GetComponent<SpringJoint>()->SetConnectedBody(crowd[i + 1]->GetComponent<RigidBody>());
+        if (restart) world().Restart();
+        turn(1.0f, 30);
+        show(others, -1, 2);  // shown after the restart, they enter where they are placed, not where they were
+        turn(1.0f, 30);
+        std::vector<glm::vec3> at;
+        for (GameObject* ball : crowd) at.push_back(ball->transform().position());
+        return at;
+    }
+};
+
+TEST_F(RestartTest, CrowdMovesTheSameWhateverTheWorldSimulatedBefore) {
+    const std::vector<glm::vec3> fresh = PourCrowd(false, true);
+    EXPECT_EQ(PourCrowd(true, true), fresh);
+    EXPECT_NE(PourCrowd(true, false), PourCrowd(false, false));
+    // The pour did happen: the crowd fell into the cup.
+    EXPECT_LT(fresh.front().y, -1.0f);
+}
+
 // --- Leaks ---------------------------------------------------------------------------------------
 
 // Turns its object about z at 500 deg/s after a settling second, reversing at full speed every
