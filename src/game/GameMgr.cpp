@@ -71,8 +71,8 @@ void GameMgr::Init() {
             mazes[i]->SetTargetXRotation(90, true);
         }
     }
-    // A level plays the same whatever was played before it: the physics starts afresh with it, and
-    // its physics steps fall on its frames the same way every time.
+    // A level plays the same whatever level was played before it: the physics starts afresh with it,
+    // and its physics steps fall on its frames the same way every time.
     if (auto* physics = scene().FindSystem<engine::PhysicsWorld>()) physics->Restart();
     scene().RestartFixedClock();
     _curMaze = 0;

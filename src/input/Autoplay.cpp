@@ -56,7 +56,6 @@ void Autoplay::Update() {
 
     if (gameSystem->GetGameState() == GameState::finish) {
         LiftFinger();
-        _startWait = 0;
         _finishWait += dt;
         engine::GameObject* button = gameMgr->continueButton;
         if (_finishWait >= kContinueDelaySeconds && button && button->activeInHierarchy())
@@ -64,13 +63,6 @@ void Autoplay::Update() {
         return;
     }
     _finishWait = 0;
-
-    // A level starts with the finger up until the advert shown after the last level has closed. The
-    // first level of a run has no advert and waits as long, so that every level starts the same way.
-    if (gameSystem->GetGameState() == GameState::home && _startWait < kLevelStartSeconds) {
-        _startWait += dt;
-        return;
-    }
 
     // A new touch only counts once every finger was lifted on the start screen.
     if (_waitForLift) {

@@ -136,7 +136,6 @@ public:
     static constexpr int kCrowdLeadShare = 2;
     static constexpr int kCrowdRepeats = 3;
     static constexpr float kContinueDelaySeconds = 0.8f;
-    static constexpr float kLevelStartSeconds = 4.5f;  // the advert after a level lasts 4
 
     // Set with the scene.
     GameSystem* gameSystem = nullptr;
@@ -187,7 +186,6 @@ private:
     const Maze* _mapMaze = nullptr;
     int32_t _mapLevel = -1;
     float _finishWait = 0;
-    float _startWait = 0;  // seconds the level has waited for its first touch
     bool _fingerDown = false;
     bool _waitForLift = false;
     static constexpr float kFingerStartAngle = 1.5707964f;  // where every touch of a level begins
