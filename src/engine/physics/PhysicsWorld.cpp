@@ -138,7 +138,7 @@ void PhysicsWorld::MakeBulletWorld() {
     ApplySolverSettings(false);
 }
 
-void PhysicsWorld::Restart() {
+void PhysicsWorld::LeaveBullet() {
     for (RigidBody* b : _bodies) {
         if (!b->_entering) _world->removeRigidBody(b->_body.get());
         b->_entering = true;  // back in at the next step, in the list's order
@@ -153,6 +153,12 @@ void PhysicsWorld::Restart() {
             for (auto& part : c->_parts) _world->removeRigidBody(part.body.get());
         c->_inWorld = false;
         c->_dirty = true;
+    }
+}
+
+void PhysicsWorld::Restart() {
+    LeaveBullet();
+    for (KinematicCompound* c : _compounds) {
         c->_hasPose = false;
         c->_previousAngular.setZero();
     }
@@ -171,23 +177,13 @@ void PhysicsWorld::Restart() {
 PhysicsWorld::~PhysicsWorld() {
     // Components outlive the world when a scene ends: take their objects out of Bullet's world and
     // forget it, so nothing refers to it afterwards.
+    LeaveBullet();
     for (RigidBody* b : _bodies) {
-        if (!b->_entering) _world->removeRigidBody(b->_body.get());
         b->_inWorld = false;
         b->_world = nullptr;
     }
-    for (BoxCollider* box : _boxes) {
-        if (box->_attached && !box->_compound) _world->removeCollisionObject(box->_object.get());
-        box->_attached = false;
-        box->_compound = nullptr;
-        box->_world = nullptr;
-    }
-    for (KinematicCompound* c : _compounds) {
-        if (c->_inWorld)
-            for (auto& part : c->_parts) _world->removeRigidBody(part.body.get());
-        c->_inWorld = false;
-        c->_world = nullptr;
-    }
+    for (BoxCollider* box : _boxes) box->_world = nullptr;
+    for (KinematicCompound* c : _compounds) c->_world = nullptr;
     for (SpringJoint* s : _springs) s->_world = nullptr;
 }
 

@@ -103,6 +103,8 @@ private:
     template <class T>
     static void SortByJoining(std::vector<T*>& list);
     void MakeBulletWorld();
+    // Takes every ball, box and compound out of Bullet's world, marked to go back in at the next step.
+    void LeaveBullet();
     void ApplySolverSettings(bool soft);
     void UseBroadphase(PhysicsSettings::Broadphase kind, float halfExtent);
     void SyncBoxes();
