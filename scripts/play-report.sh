@@ -2,9 +2,10 @@
 # Plays levels FIRST to LAST with the headless autoplay and sums up every maze: how many were finished,
 # the median and longest time of those, the ones left after 120 s and the balls that crossed a wall.
 # Each process plays CHUNK levels in a row, and as many processes run at once as there are cores, so
-# the physics figures in the reports are those of a busy machine. A different CHUNK gives every maze
-# another history before it (the crowd of the maze before, other physics), so the mazes left differ
-# from one chunk size to the next: compare builds with the same one, or several.
+# the physics figures in the reports are those of a busy machine. A level plays the same whatever
+# was played before it, but for the first level of each process, which has no advert before it and
+# starts turning at once: a different CHUNK changes those levels only, so compare builds with the
+# same one.
 #
 # usage: scripts/play-report.sh [FIRST-LAST] [CHUNK] [OUT]   (defaults: 1-60, 4, build/play-report)
 # The game is build/spinfall (GAME= to use another, GAME_ARGS= to add options such as --ball-seed 3);
