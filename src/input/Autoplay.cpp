@@ -97,7 +97,7 @@ void Autoplay::Update() {
         change = DesiredRotation(maze, dt) - maze.targetRotation();
     }
     _lastRotation = maze.currentRotation();
-    const float rate = TurnRate(_leadRadius);
+    const float rate = TurnRate(_leadRadius) * (_exploreLeft > 0 ? 1.0f : _legRateScale);
     // Ask for no more than the maze can follow, so the turn keeps the planned direction.
     const float lead = maze.targetRotation() - maze.currentRotation();
     if (std::abs(lead) > kMaxLeadDegrees && (lead > 0) == (change > 0)) change = 0;
@@ -151,6 +151,7 @@ void Autoplay::BuildMap(const Maze& maze) {
     _probeEveryLeg = false;
     _ballsSeen = maze.ballsList.size();
     _noExitFor = 0;
+    _fallBacks = 0;
     _crowdSeen.clear();
     _crowdStoodDown = false;
 }
@@ -169,6 +170,8 @@ float Autoplay::DesiredRotation(const Maze& maze, float dt) {
         }
         _settling += dt;
         const TargetNow target = WatchTarget(maze);
+        if (target.inside && target.distance >= 0 && (_legNearest < 0 || target.distance < _legNearest))
+            _legNearest = target.distance;
         if (!_braked && FliesAway(target)) {
             // Turn back a little: the corridor it flies along then climbs and slows it.
             _braked = true;
@@ -207,11 +210,15 @@ bool Autoplay::Settled(const TargetNow& target) const {
 }
 
 bool Autoplay::FliesAway(const TargetNow& target) const {
-    return _expectDistance >= 0 && _legDirection != 0 && target.inside &&
-           target.distance > std::max(_expectDistance, _legStartDistance) + kBrakeUnits && target.speed > kArrivedSpeed;
+    float from = std::max(_expectDistance, _legStartDistance);
+    if (_legNearest >= 0) from = std::min(from, _legNearest);
+    return _expectDistance >= 0 && _legDirection != 0 && target.inside && target.distance > from + kBrakeUnits &&
+           target.speed > kArrivedSpeed;
 }
 
 bool Autoplay::Plan(const Maze& maze) {
+    _legRateScale = 1;
+    _legNearest = -1;
     struct Candidate {
         const Ball* ball;
         int cell;
@@ -295,6 +302,8 @@ bool Autoplay::Plan(const Maze& maze) {
         leg->distance > _expectDistance + kArrivedUnits && leg->distance >= _legStartDistance - kArrivedUnits)
         for (int k = 1; k <= _legSteps; ++k)
             _map->Hold(_legStartCell, _legFrom + static_cast<float>(_legDirection * k) * RouteMap::kTurnStep);
+    // The last leg's target fell back far from where the leg began (see kSweepFallBacks).
+    if (leg != candidates.end() && _legSteps > 0 && leg->distance > _legStartDistance + kProbeFlyUnits) ++_fallBacks;
     _legSteps = 0;
     constexpr size_t kTries = 3;  // ways searched per plan at most
     for (size_t i = 0; i < candidates.size() && i < kTries; ++i) {
@@ -334,7 +343,13 @@ bool Autoplay::Plan(const Maze& maze) {
         if (direction != 0 &&
             ProbeLeg(maze, *c.ball, from, c.radius, wayCost, c.distance, _expectDistance, direction, steps))
             _expectDistance = restAfter();
-        if (GuardCrowd(maze, from, wayCost, direction, steps)) _expectDistance = restAfter();
+        if (SweepLeg(maze, *c.ball, from, c.radius, direction, steps)) _expectDistance = restAfter();
+        if (GuardCrowd(maze, from, wayCost, direction, steps)) {
+            _expectDistance = restAfter();
+            _legRateScale = 1;
+        }
+        // The probe has played a sweep's momentum out, where the catch would turn back on the model's word.
+        if (_legRateScale != 1) _braked = true;
         _legBall = c.ball;
         _legDirection = direction;
         _legStartCell = c.cell;
@@ -349,40 +364,78 @@ bool Autoplay::Plan(const Maze& maze) {
     return false;
 }
 
-bool Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost,
-                        float start, float expect, int8_t& direction, int& steps) {
-    const glm::vec2 p(maze.ToMazeFrame(ball.SimulatedPosition()));
-    const glm::vec2 v(glm::inverse(maze.transform().rotation()) * ball.body()->velocity());
+LegProbe::Leg Autoplay::ProbeLegAt(const Maze& maze, float radius) const {
     LegProbe::Leg leg;
     leg.fromDegrees = maze.currentRotation();
     leg.degreesPerSecond = TurnRate(radius);
     leg.settleSeconds = kSettleSeconds;
     leg.minSettleSeconds = kMinSettleSeconds;
     leg.stoppedSpeed = kStoppedSpeed;
+    return leg;
+}
+
+std::optional<int> Autoplay::ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from, int8_t direction,
+                                       int steps, float& rest) {
     // A leg costs its turn steps and those of the way out from where the probe's ball ends; one that
     // ends where the model knows no way out costs kNoWay more and the route distance left.
     constexpr int kNoWay = 1000;
-    auto cost = [&](int8_t d, int k, float& rest) -> std::optional<int> {
-        leg.toDegrees = from + static_cast<float>(d * k) * RouteMap::kTurnStep;
-        const LegProbe::Outcome outcome = _probe->Play(p, v, leg, *_map);
-        rest = -1;
-        if (outcome.out) return k;
-        const int cell = _map->FreeCellNear(outcome.position);
-        if (cell < 0) return std::nullopt;
-        rest = _map->CellDistance(cell);
-        bool leadsOut = false;
-        const auto way = _map->WayOut(cell, leg.toDegrees, 0, kProbeSearchStates, true, &leadsOut);
-        return k + (way && leadsOut ? static_cast<int>(way->size()) : kNoWay + static_cast<int>(rest));
-    };
+    leg.toDegrees = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
+    const LegProbe::Outcome outcome = _probe->Play(start.position, start.velocity, leg, *_map);
+    rest = -1;
+    if (outcome.out) return steps;
+    const int cell = _map->FreeCellNear(outcome.position);
+    if (cell < 0) return std::nullopt;
+    rest = _map->CellDistance(cell);
+    bool leadsOut = false;
+    const auto way = _map->WayOut(cell, leg.toDegrees, 0, kProbeSearchStates, true, &leadsOut);
+    return steps + (way && leadsOut ? static_cast<int>(way->size()) : kNoWay + static_cast<int>(rest));
+}
+
+Autoplay::ProbeStart Autoplay::ProbeStartOf(const Maze& maze, const Ball& ball) const {
+    return {glm::vec2(maze.ToMazeFrame(ball.SimulatedPosition())),
+            glm::vec2(glm::inverse(maze.transform().rotation()) * ball.body()->velocity())};
+}
+
+bool Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost,
+                        float start, float expect, int8_t& direction, int& steps) {
+    const ProbeStart at = ProbeStartOf(maze, ball);
+    const LegProbe::Leg leg = ProbeLegAt(maze, radius);
     float rest = -1;
-    const std::optional<int> planned = cost(direction, steps, rest);
+    const std::optional<int> planned = ProbeCost(at, leg, from, direction, steps, rest);
     if (_probeEveryLeg) {
         if (planned && *planned <= modelCost) return false;  // the probe finds the way as short as the model
     } else if (!planned || rest < 0 || rest <= std::max(expect, start) + kProbeFlyUnits) {
         return false;  // the target does not fly away
     }
-    return TakeCheapestLeg([&](int8_t d, int k) { return cost(d, k, rest); }, planned.value_or(INT32_MAX),
-                           direction, steps);
+    return TakeCheapestLeg([&](int8_t d, int k) { return ProbeCost(at, leg, from, d, k, rest); },
+                           planned.value_or(INT32_MAX), direction, steps);
+}
+
+bool Autoplay::SweepLeg(const Maze& maze, const Ball& ball, float from, float radius, int8_t& direction,
+                        int& steps) {
+    if (direction == 0 || _fallBacks < kSweepFallBacks || _noExitFor <= kSweepAfterSeconds) return false;
+    const ProbeStart at = ProbeStartOf(maze, ball);
+    LegProbe::Leg leg = ProbeLegAt(maze, radius);
+    const float rate = leg.degreesPerSecond;
+    float rest = -1;
+    int best = ProbeCost(at, leg, from, direction, steps, rest).value_or(INT32_MAX);
+    const int legSteps = static_cast<int>(kMaxLegDegrees / RouteMap::kTurnStep);
+    bool took = false;
+    for (const int8_t d : {static_cast<int8_t>(1), static_cast<int8_t>(-1)})
+        for (int k = 1; k <= kSweepSteps; ++k)
+            for (const float scale : {1.0f, kSweepRateScale}) {
+                if (scale == 1.0f && k <= legSteps) continue;  // the legs the model plans
+                leg.degreesPerSecond = rate * scale;
+                const std::optional<int> c = ProbeCost(at, leg, from, d, k, rest);
+                if (c && *c < best) {
+                    best = *c;
+                    direction = d;
+                    steps = k;
+                    _legRateScale = scale;
+                    took = true;
+                }
+            }
+    return took;
 }
 
 bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps) {

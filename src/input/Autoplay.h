@@ -2,19 +2,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "input/LegProbe.h"
 
 namespace spinfall {
 
 class Ball;
 class GameMgr;
 class GameSystem;
-class LegProbe;
 class Maze;
 class RouteMap;
 
@@ -38,9 +39,10 @@ class RouteMap;
 // (kMaxSwitches). A ball that gains nothing for a while (wedged in the crowd, or the model is wrong
 // about it) is set aside and the next farthest taken; when every ball is set aside, a slow full turn
 // stirs them. Once no ball has left for a while, the rest of the crowd is watched as well, so that
-// the target's turns leave no ball far behind (kCrowdSlackSteps). Balls already out of the walls but
-// still above the exit line are tipped off. On the finish screen it lifts the finger and presses the
-// continue control.
+// the target's turns leave no ball far behind (kCrowdSlackSteps). Where targets keep falling back
+// and no ball leaves, longer and faster turns are weighed in the probe as well (kSweepSteps). Balls
+// already out of the walls but still above the exit line are tipped off. On the finish screen it
+// lifts the finger and presses the continue control.
 class Autoplay : public engine::Component {
 public:
     // How fast the finger turns the maze: slow enough that gravity, not the spin, holds the balls
@@ -69,14 +71,16 @@ public:
     // chunks of three and five, 177 and 174.
     static constexpr float kArrivedSpeed = 5.0f;
     // A target that flies away from the way out (faster than kArrivedSpeed, more than kBrakeUnits of
-    // route farther than both where it began the leg and where the model has it rest) has fallen
-    // past the corner where the model stops it: the maze is turned back kBrakeSteps turn steps, once
-    // per leg. Measured on levels 1-60 (180 mazes, in four orders of play), 135 sample mazes and
+    // route farther than both where it began the leg and where the model has it rest, or than the
+    // nearest it came since the turn ended) has fallen past the corner where the model stops it: the
+    // maze is turned back kBrakeSteps turn steps, once per leg. Measured on levels 1-60 (180 mazes, in four orders of play), 135 sample mazes and
     // levels 99-110, 250 and 1000 (42 mazes): without it 177, 177, 174, 177, 134 and 38 finished;
     // with it 177, 177, 177, 176, 134 and 39 (level 49's third maze, left in every order before, in
     // three of the four). Braking 1 or 4 units past finished 176 of the 180 in chunks of four.
     // Turning back 3 steps finished 179, 177, 177, 178, 134 and 37 (level 42's first maze in three
-    // orders, level 49's third in none); 4 and 6 steps 177 and 176 in chunks of four.
+    // orders, level 49's third in none); 4 and 6 steps 177 and 176 in chunks of four. Counting from
+    // the nearest it came as well (a ball that climbs out of a pocket to a fork and rolls on up the
+    // wrong branch is caught at the fork), with the sweeps below: see there.
     static constexpr float kBrakeUnits = 2.0f;
     static constexpr int kBrakeSteps = 2;
     static constexpr float kMaxLeadDegrees = 20.0f;  // target ahead of the maze's spin, at most
@@ -135,6 +139,28 @@ public:
     static constexpr int kCrowdSlackSteps = 4;
     static constexpr int kCrowdLeadShare = 2;
     static constexpr int kCrowdRepeats = 3;
+    // A target that ends a leg more than kProbeFlyUnits of route farther out than it began has
+    // fallen back, mostly at a fork that the slow legs bring it to with the maze at the wrong angle:
+    // it starts to fall as the maze passes one angle, and the fork sends it on only at another.
+    // Once kSweepFallBacks targets have fallen back in a maze and no ball has left it for
+    // kSweepAfterSeconds, every leg is also weighed against sweeps in the probe: turns of up to
+    // kSweepSteps turn steps either way, at the usual rate and kSweepRateScale times faster, so that
+    // the maze is already at the angle the fork needs when the ball gets there. The cheapest that
+    // the probe finds cheaper than the planned leg is turned, at its rate.
+    // Measured on levels 1-60 from twelve starting draws (--ball-seed 0 to 11, 2160 mazes, four
+    // levels per process): without sweeps and without the catch counting from the nearest the target
+    // came (see kBrakeUnits) 2134 finished, level 49's third maze left from 11 of the 12 draws; with
+    // sweeps 2137 (left from 5); with the catch alone 2133 (from 12); with both 2139 (from 4), and
+    // 178 of 180 in one process against 177. Levels 99-110, 250 and 1000 (42 mazes): 39 finished
+    // before, 38 with sweeps, 37 with both (level 105's second and third mazes ended with 492 and
+    // 496 of their 500 out instead of 470 and 95, level 100's second and third, finished by the
+    // others in 117 and 67 s, were left). Sweeps weighed on 90 mazes (levels 35, 42, 45, 49 and 55
+    // as first levels, six draws) with a margin: none 81, 3 steps cheaper 81, 6 steps 78 (without
+    // sweeps 78).
+    static constexpr int kSweepSteps = 9;
+    static constexpr float kSweepRateScale = 2.5f;
+    static constexpr int kSweepFallBacks = 2;
+    static constexpr float kSweepAfterSeconds = 15.0f;
     static constexpr float kContinueDelaySeconds = 0.8f;
 
     // Set with the scene.
@@ -174,6 +200,23 @@ private:
     // the one chosen on return.
     bool ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
                   float expect, int8_t& direction, int& steps);
+    // Replaces the leg (direction, steps) by a sweep that the probe finds cheaper (see kSweepSteps);
+    // true when it did, with _legRateScale set to the sweep's.
+    bool SweepLeg(const Maze& maze, const Ball& ball, float from, float radius, int8_t& direction, int& steps);
+    // Where a ball starts in the probe: its place and speed in the maze's frame.
+    struct ProbeStart {
+        glm::vec2 position;
+        glm::vec2 velocity;
+    };
+    ProbeStart ProbeStartOf(const Maze& maze, const Ball& ball) const;
+    // A leg from the maze's spin now, turned at the rate for a target this far from the centre and
+    // settled as the real leg is.
+    LegProbe::Leg ProbeLegAt(const Maze& maze, float radius) const;
+    // The leg (direction, steps) from `from` played in the probe: its turn steps and those of the
+    // model's way out from where the ball ends (more, and the route left, where the model knows
+    // none); nullopt off the map. rest: the route distance where it ends, -1 out.
+    std::optional<int> ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from, int8_t direction, int steps,
+                                 float& rest);
     // Replaces the leg (direction, steps) where it would leave the other balls far worse off (see
     // kCrowdSlackSteps); true when it did. wayCost: the turn steps of the target's way out.
     bool GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps);
@@ -200,6 +243,9 @@ private:
     int8_t _legDirection = 0;
     int _legStartCell = -1;  // where the last leg's target rested when it began, and how far out
     float _legStartDistance = 0;
+    float _legRateScale = 1;  // the leg's turn rate, as a multiple of TurnRate's
+    float _legNearest = -1;  // least route distance of the leg's target since its turn ended
+    int _fallBacks = 0;  // targets fallen back in the maze in play (see kSweepFallBacks)
     float _legFrom = 0;  // the spin it began at, and its steps
     int _legSteps = 0;
     float _exploreLeft = 0;  // degrees of the stirring turn still to go
