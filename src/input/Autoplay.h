@@ -153,7 +153,8 @@ public:
     // sweeps 2137 (left from 5); with the catch alone 2133 (from 12); with both 2139 (from 4), and
     // 178 of 180 in one process against 177; with both, but the catch counting from the nearest
     // only where sweeps are weighed, 2134 (from 7); sweeps of up to 6 steps, 2138; at twice the
-    // rate instead of 2.5 times, 2136. Levels 99-110, 250 and 1000 (42 mazes): 39 finished
+    // rate instead of 2.5 times, 2136; after three fall-backs, 2135; after 25 s with no ball out,
+    // 2139 again. Levels 99-110, 250 and 1000 (42 mazes): 39 finished
     // before, 38 with sweeps, 37 with both (level 105's second and third mazes ended with 492 and
     // 496 of their 500 out instead of 470 and 95, level 100's second and third, finished by the
     // others in 117 and 67 s, were left). Sweeps weighed on 90 mazes (levels 35, 42, 45, 49 and 55
