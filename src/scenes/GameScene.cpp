@@ -474,16 +474,20 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     physics.springSlack = 1.0f;
     physics.springTensionOnly = true;
     // The maze is a toy a few centimetres across that the screen shows 34 units wide: at 9.81 units/s^2
-    // the balls drift through it like snow, settle slowly after every turn and jam in crowds. Four
+    // the balls drift through it like snow, settle slowly after every turn and jam in crowds. Eight
     // times that gives them the weight of real marbles. Measured with the autoplay on twenty levels
     // between 3 and 59 (60 mazes), before the walls were made tight: 1x finished 33, 2x 40, 3x 46;
     // 4x and 5x finished more but balls crossed walls. With tight walls and slippery balls, on levels
     // 1-60 (180 mazes, in chunks of four and of three levels), 135 sample mazes and levels 99-110,
     // 250 and 1000 (42 mazes), no ball crossed a wall: 3x finished 176, 174, 132 and 32 (medians
     // 40.0, 40.7 and 37.1 s), 4x 174, 175, 132 and 34 (37.0, 36.1, 33.0 s), 5x 175, 176, 131 and 34
-    // (34.0, 33.6, 30.3 s), but the wall guard had to put back almost three times as many balls as
-    // at 3x (2652 against 962 in a minute of level 106), 4x twice as many.
-    physics.gravityScale = 4.0f;
+    // (34.0, 33.6, 30.3 s). With the autoplay as it plays now, on levels 1-60 from twelve starting
+    // draws (2160 mazes, four levels per process), 4x finished 2139 (median 37 s), 6x 2148 (31.9 s),
+    // 8x 2157 (28.2 s, the longest 114.5 s) and 10x 2156 (25.5 s), with no ball through a wall: the
+    // longest mazes need some 300 turn steps, and a heavier ball follows a faster turn and comes to
+    // rest sooner after it. The wall guard puts back more balls (4090 against 2574 in a minute of
+    // level 106 at 8x and 4x), and the physics costs some 15% more per step.
+    physics.gravityScale = 8.0f;
     // Friction of two touching bodies is the product of theirs: balls on walls 0.1, balls on balls
     // 0.01. Balls in a crowd turn against each other where they touch, so rubbing between them jams
     // the crowd in corridors; slippery marbles pour instead. Measured with the autoplay on levels
