@@ -52,7 +52,9 @@ public:
     // The outward pull allowed, as a share of the scene's gravity. Measured on levels 1-60 (180
     // mazes, played in chunks of four and of three levels) and on 135 sample mazes: a share of 0.083
     // finished 170, 169 and 131 with medians of 42.3, 43.1 and 38.8 s; 0.11 finished 169, 170 and
-    // 131 with 41.6, 41.5 and 39.4 s; 0.14 and 0.17 finished 168 and 165 of the 180.
+    // 131 with 41.6, 41.5 and 39.4 s; 0.14 and 0.17 finished 168 and 165 of the 180. With gravity at
+    // 8x, over twelve starting draws (2160 mazes), 0.11 finished 2157 and 0.13 2151; of levels 99-110,
+    // 250 and 1000 (42 mazes), 0.09 finished 40, 0.11 41 and 0.13 42.
     static constexpr float kSpinPullShare = 0.11f;
     static constexpr float kFingerRadiusShare = 0.3f;  // finger's distance from the centre, of the short side
     static constexpr float kMaxLegDegrees = 45.0f;  // the longest turn carried out before planning again
