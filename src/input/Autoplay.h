@@ -43,6 +43,9 @@ class RouteMap;
 // and no ball leaves, longer and faster turns are weighed in the probe as well (kSweepSteps). Balls
 // already out of the walls but still above the exit line are tipped off. On the finish screen it
 // lifts the finger and presses the continue control.
+//
+// The figures beside the settings below were measured at the gravity of their time: four times 9.81
+// until the scene's gravity became eight times (the outward pull was measured at both).
 class Autoplay : public engine::Component {
 public:
     // How fast the finger turns the maze: slow enough that gravity, not the spin, holds the balls

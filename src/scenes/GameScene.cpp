@@ -483,8 +483,8 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     // 40.0, 40.7 and 37.1 s), 4x 174, 175, 132 and 34 (37.0, 36.1, 33.0 s), 5x 175, 176, 131 and 34
     // (34.0, 33.6, 30.3 s). With the autoplay as it plays now, on levels 1-60 from twelve starting
     // draws (2160 mazes, four levels per process), 4x finished 2139 (median 37 s), 6x 2148 (31.9 s),
-    // 8x 2157 (28.2 s, the longest 114.5 s) and 10x 2156 (25.5 s), with no ball through a wall; all
-    // 60 levels in one process, 8x and 10x finished all 180, but 10x let a ball through a wall. The
+    // 8x 2157 (28.2 s, the longest 114.5 s) and 10x 2156 (25.5 s), with no ball through a wall; played
+    // in one process, 8x and 10x both finished all 180, but 10x let a ball through a wall. The
     // longest mazes need some 300 turn steps, and a heavier ball follows a faster turn and comes to
     // rest sooner after it. The physics costs some 25% more per step: 3.2-3.6 ms against 2.6-2.9 at
     // 4x in a minute of level 106 (median; p99 11.2-11.8 against 8.0-8.8 ms).
