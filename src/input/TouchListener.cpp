@@ -31,8 +31,10 @@ void TouchListener::Update() {
         return;
     }
 
+    // Touches wait for every finger to be lifted once a level is finished or a dialog opens; then
+    // they count again, in the home state and in play alike (after the pause card, play goes on).
     const GameState state = gameSystem->GetGameState();
-    if (state == GameState::home && canTouch && input->touchCount() == 0) _ready = true;
+    if (state != GameState::finish && canTouch && input->touchCount() == 0) _ready = true;
     if (state == GameState::finish || !canTouch) _ready = false;
     if (input->touchCount() > 0 && _ready) {
         const glm::vec2 p = input->GetTouch(0).position;
