@@ -42,6 +42,7 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 90;
+constexpr int kScreenWaitFrames = 1200;
 constexpr glm::ivec2 kHeadlessScreen{1080, 1920};
 
 double Seconds() {
@@ -241,7 +242,19 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     // Screenshots and frame budgets run at a fixed frame time, so the same command shows the same frame.
     const bool fixedStep = frames > 0;
     double last = Seconds();
+    // A screenshot of a screen asked for (--screen) counts its default frames from the frame that
+    // screen is on (the finish screen takes a few seconds to come), within kScreenWaitFrames.
+    int waitedForScreen = 0;
+    const auto waitForScreen = [&] {
+        if (options.frames || !screenshot || waitedForScreen >= kScreenWaitFrames) return false;
+        const auto* show = scenes.current()->FindFirst<ShowScreen>();
+        return show && !show->shown();
+    };
     for (int frame = 0; (frames == 0 || frame < frames) && !Done(recorder); ++frame) {
+        if (waitForScreen()) {
+            ++waitedForScreen;
+            --frame;
+        }
         // Input: the window's events, the script's, the focus and what they do to the game.
         if (!window->PollEvents(platform.input)) break;
         const double now = Seconds();

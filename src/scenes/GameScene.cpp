@@ -257,16 +257,12 @@ IPoolable& MakeBall(GameObject& pool) {
     return ball.AddComponent<Ball>();
 }
 
-// Popups that follow each other closely stand side by side instead of piling up in one column: each
-// popup's pivot is set apart from its neighbours' (the popup places its pivot as it rises, and the
-// pivot travels with the popup). The text is white with a thick warm rim, readable over the white
-// plate and over any background.
+// A score popup: white text with a thick warm rim, readable over the white plate and over any
+// background. Popups start a quarter of a second apart at the least, so they rise in one column
+// with room between them (ScoreIncrementDisplayMgr).
 IPoolable& MakePopup(GameObject& pool) {
     Scene& scene = pool.scene();
-    const int index = static_cast<int>(pool.transform().children().size());
     auto& rect = Element(scene, "Popup", pool, {0.5f, 0.5f}, {0.0f, -1150.0f}, {400.0f, 90.0f});
-    rect.pivot = {0.5f + static_cast<float>((index * 4) % 9 - 4) * 0.19f,
-                  0.5f + static_cast<float>((index * 3) % 4) * 0.3f};
     auto& label = rect.gameObject().AddComponent<engine::Text>();
     label.fontSize = 62;
     label.outlineWidth = 7;
