@@ -481,21 +481,24 @@ bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& dir
                            direction, steps);
 }
 
+glm::vec2 Autoplay::FingerPoint(glm::vec2 screen) const {
+    const auto snap = [](float v) { return std::nearbyint(v / kFingerGrid) * kFingerGrid; };
+    const glm::vec2 onGrid{snap(kFingerRadius * std::sin(_fingerAngle)),
+                           snap(kFingerRadius * std::cos(_fingerAngle))};
+    return 0.5f * screen + onGrid * (0.5f * screen.y);
+}
+
 void Autoplay::Sweep(float degrees) {
     engine::Input* input = scene().Service<engine::Input>();
     const glm::vec2 screen(static_cast<float>(input->screenWidth()),
                            static_cast<float>(input->screenHeight()));
-    const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
-    // The touch listener gives delta = swept angle x (r / (height / 2) x 3 + 1), and one unit of
-    // delta turns the target a quarter turn; a counter-clockwise sweep has a positive delta.
-    const float gain = r / (screen.y * 0.5f) * 3.0f + 1.0f;
+    // The touch listener gives delta = swept angle x (distance / (height / 2) x 3 + 1), and one unit
+    // of delta turns the target a quarter turn; a counter-clockwise sweep has a positive delta.
+    const float gain = kFingerRadius * 3.0f + 1.0f;
     _fingerAngle -= degrees / 90.0f / gain;
     _fingerAngle = std::remainder(_fingerAngle, 6.2831855f);
-    const auto point = [&] {
-        return 0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle));
-    };
     if (_fingerDown) {
-        input->InjectTouchMove(kFingerId, point());
+        input->InjectTouchMove(kFingerId, FingerPoint(screen));
         return;
     }
     // A touch that begins on a button or a label with a hit area would not start the drag until it
@@ -503,10 +506,10 @@ void Autoplay::Sweep(float degrees) {
     // circle, so the finger goes down at the first point of it that is clear, as a player's would.
     if (const auto* ui = scene().FindSystem<engine::UiSystem>()) {
         constexpr float kStep = 0.2617994f;  // 15 degrees
-        for (int i = 0; i < 24 && ui->HitTest(point()); ++i)
+        for (int i = 0; i < 24 && ui->HitTest(FingerPoint(screen)); ++i)
             _fingerAngle = std::remainder(_fingerAngle + kStep, 6.2831855f);
     }
-    input->InjectTouchDown(kFingerId, point());
+    input->InjectTouchDown(kFingerId, FingerPoint(screen));
     _fingerDown = true;
 }
 
@@ -515,9 +518,7 @@ void Autoplay::LiftFinger() {
     engine::Input* input = scene().Service<engine::Input>();
     const glm::vec2 screen(static_cast<float>(input->screenWidth()),
                            static_cast<float>(input->screenHeight()));
-    const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
-    input->InjectTouchUp(kFingerId,
-                         0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle)));
+    input->InjectTouchUp(kFingerId, FingerPoint(screen));
     _fingerDown = false;
     _fingerAngle = kFingerStartAngle;  // the next touch begins where the first one did
     _waitForLift = true;
