@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FolderLock.h"
 
 #include <SDL.h>
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -27,6 +29,22 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
+}
+
+// The values stored in `path` now: its good lines, or nothing when there is no file or it cannot be
+// read as a settings file.
+std::optional<Settings::Values> ReadStoredValues(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string content;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        content.append(chunk, static_cast<size_t>(in.gcount()));
+        if (content.size() > kMaxFileBytes) return std::nullopt;
+    }
+    if (!in.is_open() || in.bad()) return std::nullopt;
+    return ParseSettingsText(content).values;
 }
 
 std::string JoinProblems(const std::vector<std::string>& problems) {
@@ -126,6 +144,7 @@ void Settings::SetInt(std::string_view key, int32_t value) {
     } else {
         _values.emplace(std::string(key), value);
     }
+    _changedKeys.emplace(key);
     MarkUnsaved();
     if (_immediateKeys.find(key) != _immediateKeys.end()) SaveNow();
 }
@@ -164,6 +183,7 @@ void Settings::MarkUnsaved() {
 void Settings::SaveNow() {
     if (Save(_values)) {
         _dirty = false;
+        _changedKeys.clear();
     } else {
         // Stay pending and try again one delay later rather than every frame.
         _pendingSince = _now;
@@ -280,7 +300,7 @@ bool FileSettings::Save(const Values& values) {
     std::string failure;
     bool saved = false;
     if (EnsureFolder()) {
-        saved = WriteFileAtomically(FilePath(), FormatSettingsText(values), failure);
+        saved = SaveMerged(values, failure);
     } else {
         failure = _folderError;
     }
@@ -293,6 +313,15 @@ bool FileSettings::Save(const Values& values) {
     }
     _saveFailureLogged = false;
     return true;
+}
+
+bool FileSettings::SaveMerged(const Values& values, std::string& failure) {
+    // Held from the read to the rename: a game that saves meanwhile waits, then merges over this save.
+    const FolderLock lock(_folder);
+    Values merged = ReadStoredValues(FilePath()).value_or(values);
+    for (const std::string& key : ChangedKeys())
+        if (const auto it = values.find(key); it != values.end()) merged.insert_or_assign(key, it->second);
+    return WriteFileAtomically(FilePath(), FormatSettingsText(merged), failure);
 }
 
 std::filesystem::path DefaultDataDir() {

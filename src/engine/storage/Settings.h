@@ -21,6 +21,10 @@
 // with one error in the log and changes nothing; GetInt() with it returns the default. This keeps
 // every key storable in a plain `key=value` line.
 //
+// Changes. A save stores the keys that this game changed since its last successful save; an
+// implementation that shares its store with other games (FileSettings) merges them over what is
+// stored now, so a game never writes back a value that it only loaded.
+//
 // Single-threaded: call everything from the frame loop's thread.
 namespace engine {
 
@@ -63,9 +67,13 @@ public:
 protected:
     Settings() = default;
 
-    // Replaces the stored values as a whole; false when they could not be stored (the
-    // implementation logs why). Called only when there is something to save.
+    // Stores the values; false when they could not be stored (the implementation logs why). Called
+    // only when there is something to save. ChangedKeys() names the keys whose values this game set
+    // since its last successful save: the others are as they were loaded, and a shared store keeps
+    // its own newer value of them.
     virtual bool Save(const Values& values) = 0;
+    using KeySet = std::set<std::string, std::less<>>;
+    const KeySet& ChangedKeys() const { return _changedKeys; }
 
     // For implementations loading their stored values: sets them without marking anything unsaved.
     void LoadValues(Values values);
@@ -77,6 +85,7 @@ private:
 
     Values _values;
     Values _memoryOnlyValues;
+    KeySet _changedKeys;  // set since the last successful save
     std::set<std::string, std::less<>> _immediateKeys;
     std::set<std::string, std::less<>> _memoryOnlyKeys;
     bool _dirty = false;
@@ -114,6 +123,10 @@ struct ParsedSettings;
 // Every save goes through WriteFileAtomically (engine/storage/AtomicFile.h): a temporary file of
 // this process, flushed, renamed over `settings.ini`, so a crash at any moment leaves either the old
 // file or the new one, and two games on one folder never remove each other's temporary file.
+// Two games on one folder never undo each other either: under a FolderLock of the folder, a save
+// reads `settings.ini` as it is now, sets over it only the keys that this game changed, and writes
+// the result. The other keys keep what the other game stored (this game's memory keeps what it
+// loaded). A file that cannot be read then is replaced by this game's values, as when alone.
 // Loading, at construction:
 //  - no file: defaults, silently;
 //  - a file with bad lines (junk, a bad key, a value outside int32, a NUL byte, a repeated key):
@@ -144,6 +157,8 @@ protected:
 
 private:
     bool EnsureFolder();
+    // Writes this game's changes over the file as it is now; false with `failure` set.
+    bool SaveMerged(const Values& values, std::string& failure);
     void Load();
     void KeepDamagedCopy(const std::string& content, const ParsedSettings& parsed);
     void MoveBadFileAside(const std::string& reason);

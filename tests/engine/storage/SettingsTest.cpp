@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +268,77 @@ TEST_F(FileSettingsTest, TwoGamesOnOneFolderNeverBreakEachOthersSaves) {
     const ParsedSettings onDisk = ParseSettingsText(ReadFile(Ini()));
     EXPECT_TRUE(onDisk.problems.empty());
     EXPECT_FALSE(onDisk.values.empty());
+}
+
+TEST_F(FileSettingsTest, ASaveKeepsWhatAnotherGameStoredSinceThisOneLoaded) {
+    WriteFile(Ini(), "BestScore=5\nLevel=1\n");
+    FileSettings progress(_dir);
+    FileSettings scores(_dir);  // loaded Level=1, and never changes it
+    progress.SetInt("Level", 2);
+    progress.Flush();
+    scores.SetInt("BestScore", 700);
+    scores.Flush();
+    progress.SetInt("Consent", 1);
+    progress.Flush();
+    EXPECT_EQ(ParseSettingsText(ReadFile(Ini())).values,
+              (Settings::Values{{"BestScore", 700}, {"Consent", 1}, {"Level", 2}}));
+    // Each game's memory keeps what it loaded or set itself.
+    EXPECT_EQ(scores.GetInt("Level", 0), 1);
+}
+
+TEST_F(FileSettingsTest, TwoGamesSavingTogetherLoseNoUpdate) {
+    // Two games, each started once: one moves Level on (saved at once), the other raises BestScore
+    // (saved by Flush, as the frame loop does). The file is sampled meanwhile; a value lower than in
+    // the sample before is an update that the other game's save wrote over.
+    constexpr int kSaves = 300;
+    const auto game = [&](const char* key, bool immediate) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        LogCapture log;
+        FileSettings settings(_dir);
+        if (immediate) settings.SetImmediateKeys({key});
+        for (int i = 1; i <= kSaves; ++i) {
+            settings.SetInt(key, i);
+            settings.Flush();
+        }
+        ::_exit(log.Errors() == 0 ? 0 : 1);
+    };
+    const pid_t progress = game("Level", true);
+    const pid_t scores = game("BestScore", false);
+    ASSERT_GT(progress, 0);
+    ASSERT_GT(scores, 0);
+
+    int lostUpdates = 0, samples = 0;
+    std::map<std::string, int32_t> last, highest;
+    const auto sample = [&] {
+        const ParsedSettings onDisk = ParseSettingsText(ReadFile(Ini()));
+        EXPECT_TRUE(onDisk.problems.empty());
+        for (const char* key : {"Level", "BestScore"}) {
+            const auto it = onDisk.values.find(key);
+            const int32_t value = it == onDisk.values.end() ? 0 : it->second;
+            if (value < last[key]) ++lostUpdates;
+            last[key] = value;
+            highest[key] = std::max(highest[key], value);
+        }
+        ++samples;
+    };
+    int running = 2;
+    while (running > 0) {
+        sample();
+        for (const pid_t pid : {progress, scores}) {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                --running;
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+            }
+        }
+    }
+    sample();
+    EXPECT_EQ(lostUpdates, 0) << "over " << samples << " samples";
+    EXPECT_EQ(highest["Level"], kSaves);
+    EXPECT_EQ(highest["BestScore"], kSaves);
+    EXPECT_EQ(ParseSettingsText(ReadFile(Ini())).values,
+              (Settings::Values{{"BestScore", kSaves}, {"Level", kSaves}}));
 }
 
 TEST_F(FileSettingsTest, ImmediateKeysReachTheDiskInsideSetInt) {
