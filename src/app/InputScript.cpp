@@ -10,6 +10,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/storage/OutputPath.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -246,7 +247,12 @@ InputRecorder::~InputRecorder() {
 
 bool InputRecorder::Open(const std::filesystem::path& path, std::string& error) {
     _path = path;
-    _file = std::fopen(path.c_str(), "w");
+    const std::optional<std::filesystem::path> target = engine::ResolveOutputPath(path, error);
+    if (!target) {
+        error = "--record-input: " + error;
+        return false;
+    }
+    _file = std::fopen(target->c_str(), "w");
     if (!_file) {
         error = "--record-input: cannot write " + path.string() + ": " + std::strerror(errno);
         return false;

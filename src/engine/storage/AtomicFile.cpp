@@ -1,5 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
+#include "engine/storage/OutputPath.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -74,7 +76,11 @@ fs::path TemporaryPathFor(const fs::path& target) {
     return fs::path(target.string() + ".tmp." + std::to_string(::getpid()));
 }
 
-bool WriteFileAtomically(const fs::path& target, std::string_view data, std::string& error) {
+bool WriteFileAtomically(const fs::path& path, std::string_view data, std::string& error) {
+    // Only a regular file is replaced, and a symbolic link's target rather than the link.
+    const std::optional<fs::path> resolved = ResolveOutputPath(path, error);
+    if (!resolved) return false;
+    const fs::path& target = *resolved;
     const fs::path tmpPath = TemporaryPathFor(target);
     const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -10,7 +10,9 @@
 // `<target>.tmp.<process id>` so that two processes writing the same target never share (or delete)
 // each other's temporary file; it checks every write, flushes the file to the disk, renames it over
 // the target and flushes the folder. On any failure the target is untouched, the temporary file is
-// removed and `error` says what failed. Nothing here throws.
+// removed and `error` says what failed. Nothing here throws. The target is first resolved by
+// ResolveOutputPath (OutputPath.h): a symbolic link's target is written beside it and the link
+// kept, and a name that holds anything other than a regular file (a device, a folder) is refused.
 namespace engine {
 
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view data, std::string& error);
