@@ -1,7 +1,14 @@
 #include "app/PlayRecorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -12,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/OutputPath.h"
 #include "game/GameMgr.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
@@ -79,7 +87,7 @@ private:
 
     void Watch(Maze& maze, double now) {
         const double t = now - _start;
-        const bool trace = recorder->_trace.is_open() && t + 1e-6 >= _nextTrace;
+        const bool trace = recorder->_traceFd >= 0 && t + 1e-6 >= _nextTrace;
         nlohmann::json balls = nlohmann::json::array();
         for (const Ball* ball : maze.ballsList) {
             const glm::vec3 p = maze.ToMazeFrame(ball->SimulatedPosition());
@@ -91,13 +99,10 @@ private:
             if (trace) balls.push_back({p.x, p.y, p.z});
         }
         if (trace) {
-            recorder->_trace << nlohmann::json{{"level", _level},
-                                               {"subLevel", _subLevel},
-                                               {"t", _nextTrace},
-                                               {"balls", balls}}
-                                    .dump()
-                             << '\n'
-                             << std::flush;  // readable while the game runs
+            recorder->TraceLine(
+                nlohmann::json{{"level", _level}, {"subLevel", _subLevel}, {"t", _nextTrace}, {"balls", balls}}
+                    .dump() +
+                '\n');
             _nextTrace += 1;
         }
         if (t >= recorder->_options.stuckSeconds) {
@@ -160,13 +165,48 @@ private:
 };
 
 PlayRecorder::PlayRecorder(Options options) : _options(std::move(options)) {
-    if (!_options.tracePath.empty()) {
-        _trace.open(_options.tracePath, std::ios::trunc);
-        if (!_trace) engine::LogError("cannot write the ball trace " + _options.tracePath);
+    if (_options.tracePath.empty()) return;
+    std::string why;
+    const std::optional<std::filesystem::path> target = engine::ResolveOutputPath(_options.tracePath, why);
+    if (!target) {
+        _error = "cannot write the ball trace: " + why;
+        return;
+    }
+    _tracePath = target->string();
+    _traceFd = ::open(_tracePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (_traceFd < 0) _error = "cannot write the ball trace " + _tracePath + ": " + std::strerror(errno);
+}
+
+PlayRecorder::~PlayRecorder() {
+    if (_traceFd >= 0) ::close(_traceFd);
+}
+
+// Each line goes to the file at once (readable while the game runs); a short write is carried on.
+void PlayRecorder::TraceLine(const std::string& line) {
+    std::string_view rest = line;
+    while (!rest.empty() && _traceFd >= 0) {
+        const ssize_t written = ::write(_traceFd, rest.data(), rest.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            _error = "cannot write the ball trace " + _tracePath + ": " +
+                     std::strerror(written == 0 ? ENOSPC : errno);
+            ::close(_traceFd);
+            _traceFd = -1;
+            return;
+        }
+        rest.remove_prefix(static_cast<size_t>(written));
     }
 }
 
-PlayRecorder::~PlayRecorder() = default;
+bool PlayRecorder::CloseTrace(std::string& error) {
+    if (_traceFd >= 0) {
+        if (::close(_traceFd) != 0 && _error.empty())
+            _error = "cannot write the ball trace " + _tracePath + ": " + std::strerror(errno);
+        _traceFd = -1;
+    }
+    error = _error;
+    return _error.empty();
+}
 
 void PlayRecorder::Attach(engine::Scene& scene) {
     scene.System<engine::PhysicsWorld>();  // the recorder must run after it

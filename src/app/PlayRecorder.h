@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +24,9 @@ namespace spinfall {
 //     "wallCrossings":N,"stuck":b}]}],"physicsMs":{"median":m,"p99":m}}
 // Trace (--ball-trace FILE.jsonl), one line per maze in play per second of game time in it:
 //   {"level":L,"subLevel":s,"t":seconds,"balls":[[x,y,z],...]}
+// The trace is created by the constructor (a regular file or a new name only; a symbolic link's
+// target) and written line by line, each line checked. The first failure, at the start or later,
+// is kept in error(): the recorder then counts as finished, so that the run stops and fails.
 class PlayRecorder {
 public:
     struct Options {
@@ -59,8 +61,12 @@ public:
     // Median and 99th percentile of the physics cost per step with balls, ms of thread CPU time.
     double PhysicsMedianMs() const;
     double PhysicsP99Ms() const;
-    // Whether the last level asked for is done (its perfect check included).
-    bool finished() const { return _finished; }
+    // Whether the last level asked for is done (its perfect check included), or the trace failed.
+    bool finished() const { return _finished || !_error.empty(); }
+    // Why the trace could not be written; empty while nothing failed.
+    const std::string& error() const { return _error; }
+    // Closes the trace; false with the reason in `error` when any of it could not be written.
+    bool CloseTrace(std::string& error);
 
     std::string ReportJson() const;
     // Writes the report whole, or not at all; false with a message on failure.
@@ -71,7 +77,11 @@ private:
     Options _options;
     std::vector<Level> _levels;
     std::vector<double> _physicsMs;
-    std::ofstream _trace;
+    void TraceLine(const std::string& line);
+
+    int _traceFd = -1;
+    std::string _tracePath;  // the file written: the trace's name, or the target of its link
+    std::string _error;
     bool _finished = false;
 };
 
