@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/AtomicFile.h"
 #include "game/Palette.h"
 #include "maze/LevelCatalogue.h"
 
@@ -136,15 +136,10 @@ int WriteMazeSvg(int level, int subLevel, const std::string& path) {
     }
     svg << "</g>\n</g>\n</svg>\n";
 
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        std::cerr << "maze tools: cannot open " << path << " for writing\n";
-        return 1;
-    }
-    file << svg.str();
-    file.close();
-    if (!file) {
-        std::cerr << "maze tools: could not write " << path << "\n";
+    // Whole or not at all: a full disk leaves an existing picture as it was.
+    std::string error;
+    if (!engine::WriteFileAtomically(path, svg.str(), error)) {
+        std::cerr << "maze tools: cannot write the picture: " << error << "\n";
         return 1;
     }
     return 0;
