@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/InputScript.h"
@@ -26,6 +27,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/ConsentRegionService.h"
 #include "engine/services/LeaderboardService.h"
+#include "engine/storage/OutputPath.h"
 #include "engine/storage/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSystem.h"
@@ -293,9 +295,30 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     return 0;
 }
 
+// Every file the run will write is checked before anything starts, so that a typo in a folder name
+// fails at once rather than after an hour of play: the name must hold a regular file or nothing,
+// and a file must be creatable in its folder. False after logging the first that fails.
+bool CheckOutputPaths(const AppOptions& options) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--report", &options.report},
+        {"--ball-trace", &options.ballTrace},
+        {"--screenshot", &options.screenshot},
+        {"--record-input", &options.recordInput},
+    };
+    for (const auto& [option, path] : outputs) {
+        std::string error;
+        if (!path->empty() && !engine::CheckOutputPath(*path, error)) {
+            engine::LogError(std::string(option) + ": " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
+    if (!CheckOutputPaths(options)) return 1;
     Platform platform(options);
     engine::ServiceRegistry services;
     platform.Register(services, options);
@@ -308,6 +331,10 @@ int RunApp(const AppOptions& options) {
         recording.lastLevel = options.lastLevel;
         recording.tracePath = options.ballTrace;
         recorder = std::make_unique<PlayRecorder>(recording);
+        if (!recorder->error().empty()) {
+            engine::LogError(recorder->error());
+            return 1;
+        }
     }
     RegisterScenes(scenes, options, recorder.get());
     platform.consentRegion.SetFixedAnswer(options.region);
@@ -347,6 +374,10 @@ int RunApp(const AppOptions& options) {
         code = 1;
     }
     platform.settings.Flush();
+    if (std::string error; recorder && !recorder->CloseTrace(error)) {
+        engine::LogError(error);
+        code = 1;
+    }
     if (recorder && !options.report.empty()) {
         std::string error;
         if (recorder->WriteReport(options.report, error)) {
