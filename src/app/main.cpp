@@ -42,7 +42,8 @@ constexpr const char* kMazeTools[] = {"--dump-maze", "--maze-svg"};
 constexpr const char* kGameRunOptions[] = {"--level",      "--dev",         "--headless",   "--frames",
                                            "--screenshot", "--sandbox",     "--autoplay",   "--physics-stats",
                                            "--levels",     "--report",      "--ball-trace", "--ball-seed",
-                                           "--input",      "--record-input"};
+                                           "--input",      "--record-input", "--window-size", "--screen",
+                                           "--region"};
 constexpr Conflict kConflicts[] = {
     {"--headless", "--screenshot",
      "a headless run draws nothing, so there is no frame to write (drop --headless)"},
@@ -52,7 +53,18 @@ constexpr Conflict kConflicts[] = {
     {"--level", "--levels", "--levels already says where to start"},
     {"--sandbox", "--levels", "the physics sandbox has no levels"},
     {"--autoplay", "--input", "both would play; the script or the autoplay, one at a time"},
+    {"--headless", "--window-size", "a headless run opens no window"},
+    {"--headless", "--dev", "the development run turns the maze with the mouse, and a headless run has none"},
+    {"--sandbox", "--screen", "the physics sandbox has none of the game's screens"},
+    {"--sandbox", "--report", "the physics sandbox plays no mazes, so the report would be empty"},
+    {"--sandbox", "--ball-trace", "the physics sandbox plays no mazes, so the trace would be empty"},
+    {"--sandbox", "--region", "the physics sandbox opens without the start-up region check"},
 };
+
+// Refuses an empty file or folder name (`--report ''` would otherwise write nothing and succeed).
+const CLI::Validator kPathGiven(
+    [](std::string& text) { return text.empty() ? std::string("a file or folder name is needed") : std::string(); },
+    "");
 
 // The first conflicting pair given on the command line, as a message; empty when there is none.
 std::string FindConflict(const CLI::App& cli) {
@@ -87,9 +99,11 @@ int main(int argc, char** argv) {
     int frames = 0;
     cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->check(WholeNumber(1, INT_MAX));
     cli.add_option("--screenshot", options.screenshot,
-                   "Write the last frame to FILE.png and exit (default after 90 frames)");
+                   "Write the last frame to FILE.png and exit (default after 90 frames)")
+        ->check(kPathGiven);
     cli.add_option("--data-dir", options.dataDir,
-                   "Folder for the stored settings (default: the user's data folder)");
+                   "Folder for the stored settings (default: the user's data folder)")
+        ->check(kPathGiven);
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
     cli.add_flag("--autoplay", options.autoplay,
                  "The game plays itself through the touch path: it plans each maze's turns from its walls, "
@@ -103,9 +117,11 @@ int main(int argc, char** argv) {
     std::string levels;
     cli.add_option("--levels", levels, "Play levels A to B (A-B) in this run, then stop");
     cli.add_option("--report", options.report,
-                   "Write what happened in every maze played (time, balls out, wall crossings) as JSON");
+                   "Write what happened in every maze played (time, balls out, wall crossings) as JSON")
+        ->check(kPathGiven);
     cli.add_option("--ball-trace", options.ballTrace,
-                   "Write every ball of the maze in play, once a second, as JSON lines");
+                   "Write every ball of the maze in play, once a second, as JSON lines")
+        ->check(kPathGiven);
     cli.add_option("--ball-seed", options.ballSeed,
                    "Start every maze's balls at another draw of depths (default 0, the game's own)");
     std::string windowSize;
@@ -134,10 +150,12 @@ int main(int argc, char** argv) {
 
     cli.add_option("--input", options.inputScript,
                    "Play FILE.jsonl, a script of touches, keys, taps on named buttons and focus changes, "
-                   "through the same path as a real finger (one JSON event a line)");
+                   "through the same path as a real finger (one JSON event a line)")
+        ->check(kPathGiven);
     cli.add_option("--record-input", options.recordInput,
                    "Write what the player did to FILE.jsonl in the --input format; replaying it plays the "
-                   "same run");
+                   "same run")
+        ->check(kPathGiven);
 
     CLI11_PARSE(cli, argc, argv);
     if (const std::string conflict = FindConflict(cli); !conflict.empty()) {

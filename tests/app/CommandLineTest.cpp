@@ -81,18 +81,30 @@ TEST_F(CommandLineTest, BadOrConflictingOptionsAreRefusedWithTheReason) {
         {"--dump-maze 5x 0", "--dump-maze"},
         {"--sandbox --level 2", "--sandbox and --level cannot be used together"},
         {"--autoplay --input OUT.jsonl", "--autoplay and --input cannot be used together"},
+        {"--dump-maze 1 0 --window-size 100x100", "--dump-maze and --window-size cannot be used together"},
+        {"--dump-maze 1 0 --region eea", "--dump-maze and --region cannot be used together"},
+        {"--maze-svg 1 0 OUT.svg --screen finish", "--maze-svg and --screen cannot be used together"},
+        {"--headless --window-size 100x100", "--headless and --window-size cannot be used together"},
+        {"--headless --dev", "--headless and --dev cannot be used together"},
+        {"--sandbox --screen finish", "--sandbox and --screen cannot be used together"},
+        {"--sandbox --report OUT.json", "--sandbox and --report cannot be used together"},
+        {"--sandbox --ball-trace OUT.jsonl", "--sandbox and --ball-trace cannot be used together"},
+        {"--sandbox --region eea", "--sandbox and --region cannot be used together"},
+        {"--headless --report ''", "a file or folder name is needed"},
+        {"--headless --ball-trace ''", "a file or folder name is needed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         std::string args = c.args;
-        for (const char* name : {"OUT.png", "OUT.svg", "OUT.jsonl"})
+        for (const char* name : {"OUT.png", "OUT.svg", "OUT.jsonl", "OUT.json"})
             if (const size_t at = args.find(name); at != std::string::npos)
                 args.replace(at, std::string(name).size(), (_dir / name).string());
         const Result result = Run(args);
         EXPECT_NE(result.code, 0);
         EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
         EXPECT_EQ(result.output.find("\"pieces\""), std::string::npos) << "no maze is printed";
-        EXPECT_FALSE(fs::exists(_dir / "OUT.png") || fs::exists(_dir / "OUT.svg")) << "no file is written";
+        for (const char* name : {"OUT.png", "OUT.svg", "OUT.jsonl", "OUT.json"})
+            EXPECT_FALSE(fs::exists(_dir / name)) << "no file is written";
         EXPECT_FALSE(fs::exists(Data())) << "the game did not start";
     }
 }
@@ -144,6 +156,99 @@ TEST_F(CommandLineTest, ScreenshotIsWrittenWholeOrTheRunFails) {
     EXPECT_FALSE(fs::exists(shot));
     for (const auto& entry : fs::directory_iterator(_dir))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// Every file that a run writes on request, over every kind of name it may be given: a regular file
+// is replaced whole, a new name created, a symbolic link's target written (the link stays); a device
+// or a folder is refused and left as it was; a missing folder fails before the first frame; a full
+// disk fails the run and leaves the old file whole.
+TEST_F(CommandLineTest, EveryWriterWritesOnlyWhereItBelongs) {
+    struct Writer {
+        const char* name;
+        const char* args;  // FILE is replaced by the output's name
+        bool windowed;     // needs a display
+        bool whole;        // written at once, so a failure leaves the old file
+    };
+    const Writer writers[] = {
+        {"report", "--headless --region other --frames 120 --report FILE", false, true},
+        {"ball trace", "--headless --region other --frames 120 --ball-trace FILE", false, false},
+        {"screenshot", "--region other --frames 3 --screenshot FILE", true, true},
+        {"maze picture", "--maze-svg 1 0 FILE", false, true},
+    };
+    enum class Kind { kRegular, kNewName, kSymlink, kDevice, kFolder, kMissingFolder, kFullDisk };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* says;  // for a refusal
+    };
+    const Case cases[] = {
+        {"regular file", Kind::kRegular, nullptr},
+        {"new name", Kind::kNewName, nullptr},
+        {"symbolic link", Kind::kSymlink, nullptr},
+        {"link to a device", Kind::kDevice, "is a character device"},
+        {"folder", Kind::kFolder, "is a folder"},
+        {"missing folder", Kind::kMissingFolder, "does not exist"},
+        {"full disk", Kind::kFullDisk, "cannot write"},
+    };
+    const fs::path target = _dir / "target";
+    for (const Writer& writer : writers) {
+        if (writer.windowed && !HasDisplay()) continue;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " to a " + c.name);
+            fs::remove_all(Data());
+            fs::remove_all(target);
+            fs::path file = _dir / "out";
+            fs::remove_all(file);
+            std::string prefix;
+            switch (c.kind) {
+                case Kind::kRegular:
+                    std::ofstream(file) << "old";
+                    break;
+                case Kind::kNewName:
+                    break;
+                case Kind::kSymlink:
+                    std::ofstream(target) << "old";
+                    fs::create_symlink(target, file);
+                    break;
+                case Kind::kDevice:
+                    fs::create_symlink("/dev/null", file);
+                    break;
+                case Kind::kFolder:
+                    fs::create_directory(file);
+                    break;
+                case Kind::kMissingFolder:
+                    file = _dir / "missing" / "out";
+                    break;
+                case Kind::kFullDisk:
+                    std::ofstream(file) << "old";
+                    // Every write of the game to a file fails; its output goes through a pipe, which
+                    // the limit does not stop.
+                    prefix = "bash -c 'set -o pipefail; trap \"\" XFSZ; (ulimit -f 0; exec \"$@\") 2>&1 | cat' bash";
+                    break;
+            }
+            std::string args = writer.args;
+            args.replace(args.find("FILE"), 4, file.string());
+            const Result result = Run(args, prefix);
+            if (!c.says) {
+                EXPECT_EQ(result.code, 0) << result.output;
+                const fs::path written = c.kind == Kind::kSymlink ? target : file;
+                EXPECT_TRUE(fs::is_regular_file(written));
+                EXPECT_NE(ReadFile(written), "old");
+                if (c.kind == Kind::kSymlink) { EXPECT_TRUE(fs::is_symlink(file)); }
+                continue;
+            }
+            EXPECT_NE(result.code, 0) << result.output;
+            EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+            EXPECT_EQ(result.output.find("written"), std::string::npos) << result.output;
+            EXPECT_TRUE(fs::is_character_file("/dev/null"));
+            if (c.kind == Kind::kDevice) { EXPECT_TRUE(fs::is_symlink(file)); }
+            if (c.kind == Kind::kFolder) { EXPECT_TRUE(fs::is_directory(file)); }
+            if (c.kind == Kind::kMissingFolder) { EXPECT_FALSE(fs::exists(Data())) << "the game started"; }
+            if (c.kind == Kind::kFullDisk && writer.whole) { EXPECT_EQ(ReadFile(file), "old"); }
+            for (const auto& entry : fs::directory_iterator(_dir))
+                EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 // A run played from a script, recorded, and the recording replayed: the same mazes, the same balls
