@@ -32,6 +32,7 @@ void GDPRHandler::CheckWithCustomMethodList() {
         CheckEEARegionCallback(RegionResult::kUndetermined);
         return;
     }
+    _methods = methods;
     _self = std::make_shared<GDPRHandler*>(this);
     _checkStartedAt = time().time;
     _waiting = true;
@@ -43,8 +44,11 @@ void GDPRHandler::CheckWithCustomMethodList() {
 void GDPRHandler::Update() {
     // The clock sums frame times; the tolerance keeps rounding from costing a frame.
     if (!_waiting || time().time - _checkStartedAt < kRegionTimeoutSeconds - 1e-6) return;
-    engine::LogWarning("start-up: no region answer in time; the region counts as undetermined");
-    CheckEEARegionCallback(RegionResult::kUndetermined);
+    auto* region = scene().Service<engine::ConsentRegionService>();
+    const RegionResult result = region ? region->AnswerWithoutWaiting(_methods) : RegionResult::kUndetermined;
+    engine::LogWarning("start-up: no region answer in time; the device's locale and time zone say " +
+                       std::string(engine::ToString(result)));
+    CheckEEARegionCallback(result);
 }
 
 void GDPRHandler::CheckEEARegionCallback(RegionResult result) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/services/ConsentRegionService.h"
@@ -16,10 +17,12 @@ namespace spinfall {
 //
 // The region answer comes on a later frame, from the service's Tick on the main thread; until then
 // the start-up scene shows its loading screen. A check that has not answered after
-// kRegionTimeoutSeconds of game time counts as undetermined, so a service that never calls back
-// cannot keep the player on the loading screen. Whichever comes first, the answer or the time-out,
-// decides; anything later is ignored, and an answer that arrives after the scene has ended reaches
-// nothing.
+// kRegionTimeoutSeconds of game time is decided by the methods that need no waiting (the device's
+// locale, then its time zone: the service's AnswerWithoutWaiting), and counts as undetermined only
+// when they cannot tell either; so a service that never calls back cannot keep the player on the
+// loading screen, nor let a player in the EEA in without the consent query. Whichever comes first,
+// the answer or the time-out, decides; anything later is ignored, and an answer that arrives after
+// the scene has ended reaches nothing.
 class GDPRHandler : public engine::Component {
 public:
     static constexpr const char* kGameScene = "SampleScene";
@@ -47,6 +50,7 @@ private:
 
     // The callback's way back to this component; it expires with the component.
     std::shared_ptr<GDPRHandler*> _self;
+    std::vector<engine::RegionDetectionMethod> _methods;  // of the check under way
     double _checkStartedAt = 0;  // s, game time
     bool _waiting = false;
     bool _decided = false;

@@ -61,6 +61,15 @@ public:
         _pending.push_back(std::move(callback));
     }
     void Tick(double /*nowSeconds*/) override {}
+    // Answers with `answerWithoutWaiting`; counted in `withoutWaitingQueries`, not recorded as a call.
+    RegionResult AnswerWithoutWaiting(const std::vector<RegionDetectionMethod>& methods) override {
+        ++withoutWaitingQueries;
+        withoutWaitingMethods = methods;
+        return answerWithoutWaiting;
+    }
+    RegionResult answerWithoutWaiting = RegionResult::kUndetermined;
+    int withoutWaitingQueries = 0;
+    std::vector<RegionDetectionMethod> withoutWaitingMethods;
 
     size_t PendingChecks() const { return _pending.size(); }
     // Answers the oldest unanswered check.

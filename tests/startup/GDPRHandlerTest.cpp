@@ -79,17 +79,46 @@ TEST_F(GDPRHandlerTest, RegionAndStoredConsentChooseTheFirstScene) {
     }
 }
 
-TEST_F(GDPRHandlerTest, NoAnswerWithinThreeSecondsOpensTheGame) {
+TEST_F(GDPRHandlerTest, NoAnswerWithinThreeSecondsIsDecidedByTheDeviceItself) {
+    struct Case {
+        RegionResult device;  // what the locale and the time zone say
+        const char* opens;
+    };
+    const Case cases[] = {
+        {RegionResult::kInEea, "LoadScene(GDPR)"},
+        {RegionResult::kNotInEea, "LoadScene(SampleScene)"},
+        {RegionResult::kUndetermined, "LoadScene(SampleScene)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::ToString(c.device)));
+        fakes.calls.clear();
+        fakes.consentRegion.withoutWaitingQueries = 0;
+        fakes.consentRegion.answerWithoutWaiting = c.device;
+        fakes.ads.consentAccepted = false;
+        LoadStartup();
+        StepSeconds(2.9f);
+        EXPECT_EQ(fakes.calls, Calls{kCheck});
+        EXPECT_EQ(fakes.consentRegion.withoutWaitingQueries, 0) << "asked before the time-out";
+        StepSeconds(0.2f);
+        EXPECT_EQ(fakes.consentRegion.withoutWaitingQueries, 1);
+        EXPECT_EQ(fakes.calls.back(), c.opens);
+        // An answer that comes after the time-out changes nothing, whatever it says.
+        const size_t calls = fakes.calls.size();
+        fakes.consentRegion.AnswerRegion(c.device == RegionResult::kInEea ? RegionResult::kNotInEea
+                                                                          : RegionResult::kInEea);
+        StepFrames(5);
+        EXPECT_EQ(fakes.calls.size(), calls);
+    }
+}
+
+TEST_F(GDPRHandlerTest, AHungCheckOfTheLocalProviderIsDecidedByTheDevicesLocale) {
+    // The provider is never ticked, as a look-up that hangs never calls back.
+    engine::LocalConsentRegionService region([] { return engine::DeviceRegionInfo{"de_DE.UTF-8", "Etc/UTC"}; });
+    services.Set<engine::ConsentRegionService>(&region);
     fakes.ads.consentAccepted = false;
     LoadStartup();
-    StepSeconds(2.9f);
-    EXPECT_EQ(fakes.calls, Calls{kCheck});
-    StepSeconds(0.2f);
-    EXPECT_EQ(fakes.calls, (Calls{kCheck, "LoadScene(SampleScene)"}));
-    // An answer that comes after the time-out changes nothing, even one that would ask for consent.
-    fakes.consentRegion.AnswerRegion(RegionResult::kInEea);
-    StepFrames(5);
-    EXPECT_EQ(fakes.calls, (Calls{kCheck, "LoadScene(SampleScene)"}));
+    StepSeconds(3.1f);
+    EXPECT_EQ(fakes.calls, (Calls{"IsConsentAccepted", "LoadScene(GDPR)"}));
 }
 
 // The app's own wiring: the scene manager is the loader, the local region provider answers.

@@ -245,6 +245,11 @@ void LocalConsentRegionService::Tick(double /*nowSeconds*/) {
     }
 }
 
+RegionResult LocalConsentRegionService::AnswerWithoutWaiting(const std::vector<RegionDetectionMethod>& methods) {
+    // Telephony and the online look-up are not available here, so every method answers at once.
+    return _fixedAnswer ? *_fixedAnswer : Detect(methods, _source());
+}
+
 RegionResult LocalConsentRegionService::Detect(const std::vector<RegionDetectionMethod>& methods,
                                                const DeviceRegionInfo& device) {
     for (const RegionDetectionMethod method : methods) {

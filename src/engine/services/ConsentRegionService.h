@@ -37,6 +37,11 @@ public:
 
     // Called once per frame by the app with a monotonic clock in seconds; finished checks call back here.
     virtual void Tick(double nowSeconds) = 0;
+
+    // The answer, at once, of those of `methods` that need no waiting (the device's own locale and
+    // time zone), tried in order; kUndetermined when none of them can tell. For a check that has not
+    // called back in time: a slow network must not decide for a player whose device can.
+    virtual RegionResult AnswerWithoutWaiting(const std::vector<RegionDetectionMethod>& methods) = 0;
 };
 
 // What the device says about its place.
@@ -76,6 +81,7 @@ public:
 
     void CheckRegion(std::vector<RegionDetectionMethod> methods, RegionCallback callback) override;
     void Tick(double nowSeconds) override;
+    RegionResult AnswerWithoutWaiting(const std::vector<RegionDetectionMethod>& methods) override;
 
     // Every later answer is `answer`, whatever the device says; nothing goes back to the device.
     // Answers still come from Tick(), as they do from the device.
