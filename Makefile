@@ -5,7 +5,8 @@ JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 1080x1920x24"
 
 # `make test` also runs the game under AddressSanitizer and UndefinedBehaviorSanitizer: a headless
-# autoplay of levels 1 to 3 (each maze given up after 120 s of game time if it cannot be finished).
+# autoplay of levels 1 to 3 (each maze given up after 120 s of game time if it cannot be finished),
+# then a short windowed autoplay under Xvfb (the renderer, the GL driver, SDL's window).
 # Any finding, a leak included, fails it; scripts/lsan.supp names the only leaks allowed: system libraries' memory kept
 # until exit.
 SANITIZE_BUILD ?= build-asan
@@ -46,6 +47,10 @@ sanitize: sanitize-build
 	@rm -rf $(SANITIZE_BUILD)/data
 	$(SANITIZER_ENV) ./$(SANITIZE_BUILD)/spinfall --headless --autoplay --levels 1-3 \
 		--report $(SANITIZE_BUILD)/report.json --data-dir $(SANITIZE_BUILD)/data
+	@echo "sanitize: a windowed autoplay of 600 frames under the same sanitizers"
+	@rm -rf $(SANITIZE_BUILD)/data-window
+	$(SANITIZER_ENV) $(XVFB) ./$(SANITIZE_BUILD)/spinfall --autoplay --frames 600 --region other \
+		--data-dir $(SANITIZE_BUILD)/data-window
 
 fuzz:
 	@./scripts/deps.sh fuzz

@@ -6,6 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
+#if defined(SPINFALL_KEEP_LIBRARIES_LOADED)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -34,6 +39,22 @@ void SetContextAttributes(const ContextKind& kind) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own frame buffers
 }
+
+#if defined(SPINFALL_KEEP_LIBRARIES_LOADED)
+// Sanitizer builds only. Closing the GL context and SDL's video unloads the GL driver, and the
+// memory that the driver keeps until exit is then reported by the leak check at exit with frames in
+// no module, which no suppression can name. Every library loaded now stays loaded until the process
+// ends, so the leak check sees the driver's own name (scripts/lsan.supp).
+void KeepLoadedLibrariesUntilExit() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0] != '\0')
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#endif
 
 }  // namespace
 
@@ -94,6 +115,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 }
 
 Window::~Window() {
+#if defined(SPINFALL_KEEP_LIBRARIES_LOADED)
+    KeepLoadedLibrariesUntilExit();
+#endif
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(kSubsystems);
