@@ -58,7 +58,7 @@ set(web_link_options
   -sINVOKE_RUN=1
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
-  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_spinfall_state,_spinfall_page_hidden,_spinfall_page_shown,_spinfall_sync_done]"
+  "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_spinfall_state,_spinfall_page_hidden,_spinfall_page_shown,_spinfall_sync_done,_spinfall_files_stored]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,UTF8ToString,ccall,cwrap,addRunDependency,removeRunDependency]"
   -lidbfs.js
   "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js"
@@ -67,7 +67,7 @@ set(web_link_options
 target_link_options(spinfall PRIVATE ${web_link_options})
 set_property(TARGET spinfall APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
 
-# The page itself is ours (emscripten's generated page is not used).
-add_custom_command(TARGET spinfall POST_BUILD
+# The page itself is ours (emscripten's generated page is not used); copied on every build.
+add_custom_target(spinfall_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html"
           "${CMAKE_BINARY_DIR}/index.html")

@@ -250,6 +250,7 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
         engine::web::RunFrameLoop([] { engine::web::StopFrameLoop(); });
     }
     bool hidden = false;
+    int frame = 0;
     engine::web::PageHooks hooks;
     hooks.hidden = [&] {
         hidden = true;
@@ -260,12 +261,11 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     hooks.state = [&] {
         const glm::vec2 pixels = window->drawableSize();
         const float cssPerPixel = pixels.x > 0 ? static_cast<float>(window->windowSize().x) / pixels.x : 1.0f;
-        return PageStateJson(*scenes.current(), pixels, cssPerPixel);
+        return PageStateJson(*scenes.current(), pixels, cssPerPixel, frame);
     };
     engine::web::SetPageHooks(std::move(hooks));
 
     const int frames = options.frames.value_or(0);
-    int frame = 0;
     double last = Seconds();
     engine::web::RunFrameLoop([&] {
         window->PollEvents(platform.input);

@@ -47,7 +47,7 @@ std::string ButtonName(const engine::Button& button) {
 
 }  // namespace
 
-std::string PageStateJson(const engine::Scene& scene, glm::vec2 drawableSize, float cssPerPixel) {
+std::string PageStateJson(const engine::Scene& scene, glm::vec2 drawableSize, float cssPerPixel, int frame) {
     nlohmann::json state = {{"scene", scene.name()}, {"screen", ScreenOf(scene)}, {"level", nullptr},
                             {"subLevel", nullptr},   {"score", nullptr},          {"ballsLeft", nullptr}};
     if (const auto* game = scene.FindFirst<GameSystem>(); game && game->gameMgr) {
@@ -81,6 +81,7 @@ std::string PageStateJson(const engine::Scene& scene, glm::vec2 drawableSize, fl
         }
     }
     state["buttons"] = std::move(buttons);
+    state["frame"] = frame;
     return state.dump();
 }
 

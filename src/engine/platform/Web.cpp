@@ -54,6 +54,11 @@ EMSCRIPTEN_KEEPALIVE void spinfall_sync_done() {
     }
 }
 
+// Whether IndexedDB holds the latest save (no copy running or waiting).
+EMSCRIPTEN_KEEPALIVE int spinfall_files_stored() {
+    return !engine::web::g_syncing && !engine::web::g_syncAgain;
+}
+
 EMSCRIPTEN_KEEPALIVE void spinfall_page_hidden() {
     if (engine::web::Hooks().hidden) engine::web::Hooks().hidden();
 }
