@@ -193,12 +193,16 @@ try {
     await tap(cdp, resume);
     check(await waitFor(page, 'play', (x) => x.screen === 'play', 5000), 'its button resumes the game');
   }
+  // --- Landscape: the canvas follows the page, the buttons stay on it ---------------------------
+  await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  s = await waitFor(page, 'the landscape layout', (x) => x.buttons.length > 0 &&
+    x.buttons.every((b) => b.x >= 0 && b.y >= 0 && b.x + b.w <= 915.5 && b.y + b.h <= 412.5), 10000);
+  const canvas = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(s && canvas[0] === 1830 && canvas[1] === 824,
+    `turned to landscape, the canvas fills the page at its pixel ratio (${canvas.join('x')}) with the buttons on it`);
+  await sleep(500);
+  await page.screenshot({ path: path.join(shots, 'play-915x412.png') });
   check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
-  if (process.env.WEB_TEST_LANDSCAPE) {
-    await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
-    await sleep(1500);
-    await page.screenshot({ path: path.join(shots, 'play-915x412.png') });
-  }
 } catch (e) {
   check(false, `the test ran to its end (${e.stack || e})`);
 } finally {
