@@ -150,9 +150,8 @@ try {
   if (check(s, 'the pause card restarts the level, back on its start screen')) {
     await tap(cdp, button(s, 'settings'));
     s = await waitFor(page, 'the settings menu', (x) => x.screen === 'settings', 5000);
-    // Names: the scripted-input ids where the buttons have them, else the objects' names.
-    const del = button(s, 'delete', 'Key <');
-    const three = button(s, 'digit3', 'Key 3');
+    const del = button(s, 'delete');
+    const three = button(s, 'digit3');
     const save = button(s, 'save');
     if (check(del && three && save, 'the settings menu has its digit keys and save')) {
       for (let i = 0; i < 3; ++i) await tap(cdp, del);
@@ -188,7 +187,7 @@ try {
   await other.close();
   const paused = await waitFor(page, 'the pause card', (x) => x.screen === 'pause', 5000);
   check(hiddenState === 'hidden' && paused, `hiding the page pauses the game (it was ${hiddenState})`);
-  const resume = button(paused, 'resume', 'continue', 'play');
+  const resume = button(paused, 'resume');
   if (check(resume, 'the pause card has a resume button')) {
     await tap(cdp, resume);
     check(await waitFor(page, 'play', (x) => x.screen === 'play', 5000), 'its button resumes the game');

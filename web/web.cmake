@@ -32,7 +32,8 @@ target_include_directories(spinfall SYSTEM PRIVATE
   "${web_headers}" "${web_headers}/stb" "${SPINFALL_WEB_DEPS}/include" "${SPINFALL_WEB_DEPS}/include/SDL2"
   "${SPINFALL_WEB_DEPS}/include/bullet")
 target_compile_definitions(spinfall PRIVATE GLM_FORCE_SILENT_WARNINGS GL_GLEXT_PROTOTYPES)
-target_compile_options(spinfall PRIVATE ${SPINFALL_WARNINGS})
+# libc++ 13 has only <experimental/coroutine>, whose names it warns are going (engine/core/Coroutine.h).
+target_compile_options(spinfall PRIVATE ${SPINFALL_WARNINGS} -Wno-deprecated-experimental-coroutine)
 target_link_libraries(spinfall PRIVATE
   "${SPINFALL_WEB_DEPS}/lib/libSDL2_ttf.a" "${SPINFALL_WEB_DEPS}/lib/libfreetype.a"
   "${SPINFALL_WEB_DEPS}/lib/libSDL2.a"

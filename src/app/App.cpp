@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/InputScript.h"
 #include "app/PhysicsStats.h"
 #include "app/PlayRecorder.h"
 #include "app/ShowScreen.h"
@@ -43,6 +47,7 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 90;
+constexpr int kScreenWaitFrames = 1200;
 constexpr glm::ivec2 kHeadlessScreen{1080, 1920};
 
 double Seconds() {
@@ -90,7 +95,8 @@ struct Platform {
 };
 
 // Hands the frame's pointer and typing to the scene's UI: the first touch, or the mouse when no
-// finger is down (mouse clicks also arrive as touches on desktop).
+// finger is down (mouse clicks also arrive as touches on desktop). Typing goes in the order it came,
+// every key counted.
 void FeedUi(engine::Scene& scene, const engine::Input& input) {
     auto* ui = scene.FindSystem<engine::UiSystem>();
     if (!ui) return;
@@ -101,11 +107,57 @@ void FeedUi(engine::Scene& scene, const engine::Input& input) {
     } else {
         ui->HandlePointer(input.mousePosition(), input.GetMouseButton(0));
     }
-    if (!input.textInput().empty()) ui->HandleTextInput(input.textInput());
-    if (input.GetKeyDown(SDLK_BACKSPACE)) ui->HandleKey(engine::EditKey::kBackspace);
-    if (input.GetKeyDown(SDLK_RETURN) || input.GetKeyDown(SDLK_KP_ENTER))
-        ui->HandleKey(engine::EditKey::kEnter);
+    for (const engine::TypedInput& typed : input.typing()) {
+        switch (typed.kind) {
+            case engine::TypedInput::Kind::kText:
+                ui->HandleTextInput(typed.text);
+                break;
+            case engine::TypedInput::Kind::kBackspace:
+                ui->HandleKey(engine::EditKey::kBackspace);
+                break;
+            case engine::TypedInput::Kind::kEnter:
+                ui->HandleKey(engine::EditKey::kEnter);
+                break;
+        }
+    }
 }
+
+}  // namespace
+
+bool RunInput::BeginFrame(engine::SceneManager& scenes, engine::Input& input, bool windowFocused,
+                          std::string& error) {
+    // 1. The script's events that are due, and the focus (the window's and the script's).
+    if (script && !script->Feed(_clock, input, *scenes.current(), error)) return false;
+    const bool focused = windowFocused && (!script || script->focused());
+    const bool wasFocused = input.focused();
+    if (!focused && wasFocused) input.ReleaseAll();
+    input.SetFocused(focused);
+    // 2. What the player did, for the recording.
+    if (recorder) recorder->Record(_clock, input);
+
+    // 3. Losing focus or going to the background saves what is unsaved and pauses. The game scene
+    // shows its pause card then and stays paused until the player resumes from it (Escape or the
+    // back button opens and closes it too); other scenes resume with the focus.
+    auto* game = scenes.current()->FindFirst<GameSystem>();
+    if (!focused && wasFocused) {
+        if (settings) settings->Flush();
+        if (game) game->Pause();
+    }
+    if (game && (input.GetKeyDown(SDLK_ESCAPE) || input.GetKeyDown(SDLK_AC_BACK))) game->HandleBack();
+    // 4. The pointer and the typing to the UI; its buttons may pause, resume or quit.
+    FeedUi(*scenes.current(), input);
+    game = scenes.current()->FindFirst<GameSystem>();
+    scenes.SetPaused(!focused || (game && game->isPaused()));
+    return true;
+}
+
+float RunInput::FrameTime(float fallback) {
+    if (script)
+        if (const std::optional<float> recorded = script->NextFrameTime()) return *recorded;
+    return fallback;
+}
+
+namespace {
 
 void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, PlayRecorder* recorder) {
     // The scenes that play measure their physics when asked (whichever scene the gate leads to).
@@ -145,24 +197,34 @@ bool Done(const PlayRecorder* recorder) {
 }
 
 int RunHeadless(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
-                const PlayRecorder* recorder) {
+                const PlayRecorder* recorder, RunInput& run) {
     // A run over a range of levels lasts until they are played; each maze is given up after
-    // PlayRecorder's stuck time, so this bound is never the one that ends a sound run.
+    // PlayRecorder's stuck time, so this bound is never the one that ends a sound run. A script
+    // plays to its last event and a second beyond.
     const int rangeFrames =
         options.lastLevel ? (*options.lastLevel - options.level.value_or(1) + 1) * 3 * 130 * 60 : 0;
-    const int frames = options.frames.value_or(options.lastLevel ? rangeFrames : kDefaultHeadlessFrames);
+    const int scriptFrames =
+        run.script ? static_cast<int>((run.script->endTime() + 1.0) / kHeadlessFrameTime) + 1 : 0;
+    const int frames = options.frames.value_or(
+        options.lastLevel ? rangeFrames : std::max(kDefaultHeadlessFrames, scriptFrames));
     platform.input.SetScreenSize(kHeadlessScreen);
-    for (int i = 0; i < frames && !Done(recorder); ++i) {
+    std::string error;
+    for (int i = 0; i < frames && !Done(recorder) && !engine::Window::quitRequested(); ++i) {
         platform.input.BeginFrame();
-        FeedUi(*scenes.current(), platform.input);
-        scenes.RunFrame(kHeadlessFrameTime);
+        if (!run.BeginFrame(scenes, platform.input, true, error)) {
+            engine::LogError(error);
+            return 1;
+        }
+        const float dt = run.FrameTime(kHeadlessFrameTime);
+        scenes.RunFrame(dt);
+        run.EndFrame(dt);
         platform.Tick(scenes.time().time);
     }
     return 0;
 }
 
 int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
-                const PlayRecorder* recorder) {
+                const PlayRecorder* recorder, RunInput& run) {
     const bool screenshot = !options.screenshot.empty();
     std::string error;
     engine::WindowSettings windowSettings;
@@ -185,28 +247,33 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     // Screenshots and frame budgets run at a fixed frame time, so the same command shows the same frame.
     const bool fixedStep = frames > 0;
     double last = Seconds();
-    bool wasFocused = true;
+    // A screenshot of a screen asked for (--screen) counts its default frames from the frame that
+    // screen is on (the finish screen takes a few seconds to come), within kScreenWaitFrames.
+    int waitedForScreen = 0;
+    const auto waitForScreen = [&] {
+        if (options.frames || !screenshot || waitedForScreen >= kScreenWaitFrames) return false;
+        const auto* show = scenes.current()->FindFirst<ShowScreen>();
+        return show && !show->shown();
+    };
     for (int frame = 0; (frames == 0 || frame < frames) && !Done(recorder); ++frame) {
+        if (waitForScreen()) {
+            ++waitedForScreen;
+            --frame;
+        }
+        // Input: the window's events, the script's, the focus and what they do to the game.
         if (!window->PollEvents(platform.input)) break;
         const double now = Seconds();
-        const float dt = fixedStep ? kHeadlessFrameTime : static_cast<float>(now - last);
-        last = now;
-
-        // Losing focus or going to the background saves what is unsaved and pauses. The game scene
-        // shows its pause card then and stays paused until the player resumes from it (Escape or the
-        // back button opens and closes it too); other scenes resume with the focus.
-        auto* game = scenes.current()->FindFirst<GameSystem>();
-        const bool focused = window->hasFocus();
-        if (!focused && wasFocused) {
-            platform.settings.Flush();
-            if (game) game->Pause();
+        std::string error;
+        if (!run.BeginFrame(scenes, platform.input, window->hasFocus(), error)) {
+            engine::LogError(error);
+            return 1;
         }
-        wasFocused = focused;
-        if (game && (platform.input.GetKeyDown(SDLK_ESCAPE) || platform.input.GetKeyDown(SDLK_AC_BACK)))
-            game->HandleBack();
-        scenes.SetPaused(!focused || (game && game->isPaused()));
+        const float dt = run.FrameTime(fixedStep ? kHeadlessFrameTime : static_cast<float>(now - last));
+        last = now;
+        // A real-time run records its frames' lengths, so that its replay steps the same frames.
+        if (!fixedStep && run.recorder) run.recorder->RecordFrame(run.clock(), dt);
 
-        FeedUi(*scenes.current(), platform.input);
+        // Simulate, then present.
         engine::UiDrawList ui;
         scenes.RunFrame(dt, [&](engine::Scene& scene) {
             if (auto* system = scene.FindSystem<engine::UiSystem>()) {
@@ -215,6 +282,7 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
             }
             renderer->Render(scene, &ui);
         });
+        run.EndFrame(dt);
         platform.Tick(now);
         if (screenshot && frame + 1 == frames) break;
         window->Swap();
@@ -237,7 +305,7 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
 // resumes from its pause card. A frame budget (--frames) ends the run: the end-of-run output is
 // written and the page is told the exit code.
 [[noreturn]] void RunWeb(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
-                         const PlayRecorder* recorder) {
+                         const PlayRecorder* recorder, RunInput& run) {
     std::string error;
     engine::WindowSettings windowSettings;
     windowSettings.preferGles = true;  // WebGL2 is OpenGL ES 3.0
@@ -270,19 +338,24 @@ int RunWindowed(engine::SceneManager& scenes, Platform& platform, const AppOptio
     engine::web::RunFrameLoop([&] {
         window->PollEvents(platform.input);
         const double now = Seconds();
-        const float dt = static_cast<float>(now - last);
+        float dt = static_cast<float>(now - last);
         last = now;
-        auto* game = scenes.current()->FindFirst<GameSystem>();
-        if (game && (platform.input.GetKeyDown(SDLK_ESCAPE) || platform.input.GetKeyDown(SDLK_AC_BACK)))
-            game->HandleBack();
-        scenes.SetPaused(hidden || (game && game->isPaused()));
+        // The player's side of the frame, as in a window: the visible page stands for the focus.
+        std::string error;
+        if (!run.BeginFrame(scenes, platform.input, !hidden, error)) {
+            engine::LogError(error);
+            engine::web::StopFrameLoop();
+            engine::web::NotifyExit(1);
+            return;
+        }
+        dt = run.FrameTime(dt);
 
-        FeedUi(*scenes.current(), platform.input);
         engine::UiDrawList ui;
         scenes.RunFrame(dt, [&](engine::Scene& scene) {
             if (auto* system = scene.FindSystem<engine::UiSystem>()) ui = system->BuildDrawList(window->drawableSize());
             renderer->Render(scene, &ui);
         });
+        run.EndFrame(dt);
         platform.Tick(now);
         window->Swap();
         if (++frame == 1) engine::web::NotifyFirstFrame();
@@ -316,14 +389,44 @@ int RunApp(const AppOptions& options) {
     }
     RegisterScenes(scenes, options, recorder.get());
     platform.consentRegion.SetFixedAnswer(options.region);
+
+    // Scripted input and its recording are checked before the first frame: a bad script or an
+    // unwritable recording fails at once, not after the run.
+    RunInput run;
+    run.settings = &platform.settings;
+    std::unique_ptr<InputScriptPlayer> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        std::optional<std::vector<ScriptEvent>> events = LoadInputScript(options.inputScript, error);
+        if (!events) {
+            engine::LogError("--input: " + error);
+            return 2;
+        }
+        script = std::make_unique<InputScriptPlayer>(std::move(*events));
+        run.script = script.get();
+    }
+    InputRecorder inputRecorder;
+    if (!options.recordInput.empty()) {
+        std::string error;
+        if (!inputRecorder.Open(options.recordInput, error)) {
+            engine::LogError(error);
+            return 1;
+        }
+        run.recorder = &inputRecorder;
+    }
+
     // The game opens through the start-up scene's consent gate.
     scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : StartupSceneSettings::kName);
 
 #ifdef __EMSCRIPTEN__
-    if (!options.headless) RunWeb(scenes, platform, options, recorder.get());
+    if (!options.headless) RunWeb(scenes, platform, options, recorder.get(), run);
 #endif
-    int code = options.headless ? RunHeadless(scenes, platform, options, recorder.get())
-                                : RunWindowed(scenes, platform, options, recorder.get());
+    int code = options.headless ? RunHeadless(scenes, platform, options, recorder.get(), run)
+                                : RunWindowed(scenes, platform, options, recorder.get(), run);
+    if (std::string error; !inputRecorder.Close(error)) {
+        engine::LogError(error);
+        code = 1;
+    }
     platform.settings.Flush();
     if (recorder && !options.report.empty()) {
         std::string error;

@@ -25,7 +25,8 @@ constexpr double kPerfectCheckDelay = 0.35;  // s after a maze is done: its perf
 
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0;
-    const size_t k = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
+    const size_t k =
+        std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
     return values[k];
 }
@@ -90,7 +91,9 @@ private:
             if (trace) balls.push_back({p.x, p.y, p.z});
         }
         if (trace) {
-            recorder->_trace << nlohmann::json{{"level", _level}, {"subLevel", _subLevel}, {"t", _nextTrace},
+            recorder->_trace << nlohmann::json{{"level", _level},
+                                               {"subLevel", _subLevel},
+                                               {"t", _nextTrace},
                                                {"balls", balls}}
                                     .dump()
                              << '\n'
@@ -113,12 +116,14 @@ private:
         auto& levels = recorder->_levels;
         if (levels.empty() || levels.back().level != _level) levels.push_back({_level, 0, {}});
         levels.back().subLevels.push_back(record);
-        _pending = Pending{now + kPerfectCheckDelay, _gameMgr->perfectCount(), _subLevel == GameMgr::kMazeCount - 1};
+        _pending =
+            Pending{now + kPerfectCheckDelay, _gameMgr->perfectCount(), _subLevel == GameMgr::kMazeCount - 1};
         _current = nullptr;
-        engine::LogInfo("level " + std::to_string(_level) + " maze " + std::to_string(_subLevel) + ": " +
-                        std::to_string(record.seconds) + " s, " + std::to_string(record.exited) + " out" +
-                        (record.stuck ? ", stuck" : "") +
-                        (record.wallCrossings ? ", " + std::to_string(record.wallCrossings) + " through walls" : ""));
+        engine::LogInfo(
+            "level " + std::to_string(_level) + " maze " + std::to_string(_subLevel) + ": " +
+            std::to_string(record.seconds) + " s, " + std::to_string(record.exited) + " out" +
+            (record.stuck ? ", stuck" : "") +
+            (record.wallCrossings ? ", " + std::to_string(record.wallCrossings) + " through walls" : ""));
     }
 
     void ResolvePerfect(double now) {
@@ -188,10 +193,10 @@ std::string PlayRecorder::ReportJson() const {
                                  {"stuck", s.stuck}});
         levels.push_back({{"level", level.level}, {"score", level.score}, {"subLevels", subLevels}});
     }
-    const nlohmann::json report{
-        {"levels", levels},
-        {"physicsMs",
-         {{"median", std::round(PhysicsMedianMs() * 1000) / 1000}, {"p99", std::round(PhysicsP99Ms() * 1000) / 1000}}}};
+    const nlohmann::json report{{"levels", levels},
+                                {"physicsMs",
+                                 {{"median", std::round(PhysicsMedianMs() * 1000) / 1000},
+                                  {"p99", std::round(PhysicsP99Ms() * 1000) / 1000}}}};
     return report.dump();
 }
 

@@ -1,5 +1,6 @@
 #include "app/ShowScreen.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/LeaderboardService.h"
 #include "game/GameMgr.h"
@@ -12,6 +13,14 @@ bool ShowScreen::IsKnown(std::string_view name) {
     for (const char* known : {"start", "play", "settings", "pause", "leaderboard", "finish"})
         if (name == known) return true;
     return false;
+}
+
+bool ShowScreen::shown() const {
+    if (!_done) return false;
+    if (screen != "finish") return true;
+    const auto* game = scene().FindFirst<GameSystem>();
+    const engine::GameObject* button = game ? game->gameMgr->continueButton : nullptr;
+    return game && game->GetGameState() == GameState::finish && button && button->activeInHierarchy();
 }
 
 void ShowScreen::Update() {

@@ -16,6 +16,10 @@ public:
     static bool IsKnown(std::string_view name);
     std::string screen;
 
+    // Whether the screen asked for is on screen now (the finish screen comes after the level's
+    // end plays out, its button last).
+    bool shown() const;
+
 protected:
     void Update() override;
 

@@ -29,8 +29,10 @@ WallCrossingDetector::WallCrossingDetector(const std::vector<WallPiece>& pieces)
         const Box& b = _boxes[i];
         const glm::vec2 l = (b.centre - b.halfLength - _origin) / kCell;
         const glm::vec2 h = (b.centre + b.halfLength - _origin) / kCell;
-        for (int y = std::max(0, static_cast<int>(l.y)); y <= std::min(_height - 1, static_cast<int>(h.y)); ++y)
-            for (int x = std::max(0, static_cast<int>(l.x)); x <= std::min(_width - 1, static_cast<int>(h.x)); ++x)
+        for (int y = std::max(0, static_cast<int>(l.y)); y <= std::min(_height - 1, static_cast<int>(h.y));
+             ++y)
+            for (int x = std::max(0, static_cast<int>(l.x)); x <= std::min(_width - 1, static_cast<int>(h.x));
+                 ++x)
                 _buckets[static_cast<size_t>(y * _width + x)].push_back(static_cast<int>(i));
     }
 }
@@ -53,7 +55,8 @@ bool WallCrossingDetector::Crosses(glm::vec3 from, glm::vec3 to) const {
                 const float f = sa / (sa - sb);
                 const glm::vec2 at = a + (b - a) * f;
                 const float depth = from.z + (to.z - from.z) * f;
-                if (std::abs(glm::dot(at - box.centre, box.along)) < box.halfLength && std::abs(depth) <= kDepthReach)
+                if (std::abs(glm::dot(at - box.centre, box.along)) < box.halfLength &&
+                    std::abs(depth) <= kDepthReach)
                     return true;
             }
     return false;

@@ -26,8 +26,8 @@ private:
         glm::vec2 across;
         float halfLength;
     };
-    static constexpr float kCell = 2.0f;   // units, grid of piece buckets
-    static constexpr float kEndSlack = 0.05f;  // units left out at each end of a piece
+    static constexpr float kCell = 2.0f;                              // units, grid of piece buckets
+    static constexpr float kEndSlack = 0.05f;                         // units left out at each end of a piece
     static constexpr float kDepthReach = 0.5f * kWallHeight + 0.35f;  // a ball's radius past the edge
 
     std::vector<Box> _boxes;

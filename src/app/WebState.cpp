@@ -40,9 +40,9 @@ std::string ScreenOf(const engine::Scene& scene) {
     return "none";
 }
 
-// The name a test taps a button by.
+// The name a test taps a button by: its id, as scripted input uses it, else its object's name.
 std::string ButtonName(const engine::Button& button) {
-    return button.gameObject().name();
+    return button.id.empty() ? button.gameObject().name() : button.id;
 }
 
 }  // namespace

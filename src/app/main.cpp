@@ -11,9 +11,9 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/LevelRange.h"
 #include "app/MazeTools.h"
 #include "app/ShowScreen.h"
-#include "app/LevelRange.h"
 
 namespace {
 
@@ -39,9 +39,10 @@ struct Conflict {
     const char* reason;
 };
 constexpr const char* kMazeTools[] = {"--dump-maze", "--maze-svg"};
-constexpr const char* kGameRunOptions[] = {"--level",      "--dev",     "--headless", "--frames",
-                                           "--screenshot", "--sandbox", "--autoplay", "--physics-stats",
-                                           "--levels",     "--report",  "--ball-trace", "--ball-seed"};
+constexpr const char* kGameRunOptions[] = {"--level",      "--dev",         "--headless",   "--frames",
+                                           "--screenshot", "--sandbox",     "--autoplay",   "--physics-stats",
+                                           "--levels",     "--report",      "--ball-trace", "--ball-seed",
+                                           "--input",      "--record-input"};
 constexpr Conflict kConflicts[] = {
     {"--headless", "--screenshot",
      "a headless run draws nothing, so there is no frame to write (drop --headless)"},
@@ -50,6 +51,7 @@ constexpr Conflict kConflicts[] = {
     {"--sandbox", "--autoplay", "autoplay plays the game, not the physics sandbox"},
     {"--level", "--levels", "--levels already says where to start"},
     {"--sandbox", "--levels", "the physics sandbox has no levels"},
+    {"--autoplay", "--input", "both would play; the script or the autoplay, one at a time"},
 };
 
 // The first conflicting pair given on the command line, as a message; empty when there is none.
@@ -78,7 +80,9 @@ int main(int argc, char** argv) {
     cli.add_option("--level", level,
                    "Play level N in this run (1 to 100000); the stored level is left as it is")
         ->check(WholeNumber(1, 100000));
-    cli.add_flag("--dev", options.dev, "Desktop development run: the mouse turns the maze");
+    cli.add_flag("--dev", options.dev,
+                 "Desktop development run: the held left mouse button turns the maze, with no wait for "
+                 "a lifted finger (touches do not)");
     cli.add_flag("--headless", options.headless, "Run the same scenes with no window and no GL");
     int frames = 0;
     cli.add_option("--frames", frames, "Stop after N frames (1 or more)")->check(WholeNumber(1, INT_MAX));
@@ -87,7 +91,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", options.dataDir,
                    "Folder for the stored settings (default: the user's data folder)");
     cli.add_flag("--sandbox", options.sandbox, "Physics sandbox: one ring, 100 balls, drag to turn it");
-    cli.add_flag("--autoplay", options.autoplay, "The game plays itself: turns, reverses, moves on");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The game plays itself through the touch path: it plans each maze's turns from its walls, "
+                 "turns them with a virtual finger and moves on from the finish menu");
     cli.add_flag("--physics-stats", options.physicsStats, "Print the physics cost per step (JSON) at exit");
     std::string region;
     cli.add_option("--region", region,
@@ -125,6 +131,13 @@ int main(int argc, char** argv) {
         ->check([](const std::string& name) {
             return spinfall::ShowScreen::IsKnown(name) ? std::string() : "unknown screen " + name;
         });
+
+    cli.add_option("--input", options.inputScript,
+                   "Play FILE.jsonl, a script of touches, keys, taps on named buttons and focus changes, "
+                   "through the same path as a real finger (one JSON event a line)");
+    cli.add_option("--record-input", options.recordInput,
+                   "Write what the player did to FILE.jsonl in the --input format; replaying it plays the "
+                   "same run");
 
     CLI11_PARSE(cli, argc, argv);
     if (const std::string conflict = FindConflict(cli); !conflict.empty()) {

@@ -4,6 +4,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/LeaderboardService.h"
 #include "game/GameMgr.h"
+#include "game/LevelMgr.h"
 #include "maze/Maze.h"
 #include "ui/UIMgr.h"
 
@@ -60,7 +61,9 @@ bool GameSystem::CanRestart() const {
 
 void GameSystem::RestartLevel() {
     Resume();
-    if (CanRestart()) InitGame(false);
+    if (!CanRestart()) return;
+    gameMgr->levelMgr->RestoreLevelStart();
+    InitGame(false);
 }
 
 void GameSystem::HandleBack() {

@@ -30,12 +30,28 @@ void LevelMgr::Awake() {
 
 void LevelMgr::Init() {
     SetLabel(levelOutput, "Level " + std::to_string(_level));
+    SetLabel(finishMenuHeaderOutput, "Level " + std::to_string(_level) + " complete!");
     _progress = 0;
+    _levelStartScore = _score;
+    _levelStartBestScore = _bestScore;
+    _levelStartBestLabel = finishMenuBestScoreOutput ? finishMenuBestScoreOutput->text : std::string();
+}
+
+void LevelMgr::RestoreLevelStart() {
+    _score = _levelStartScore;
+    if (_bestScore != _levelStartBestScore) {
+        _bestScore = _levelStartBestScore;
+        if (_settings) _settings->SetInt(kBestScoreKey, _bestScore);
+    }
+    SetLabel(finishMenuBestScoreOutput, _levelStartBestLabel);
+    ShowScore();
 }
 
 void LevelMgr::IncLevel() {
     if (_level < std::numeric_limits<int32_t>::max()) ++_level;
     if (_settings) _settings->SetInt(kLevelKey, _level);
+    // The header shows the level that is stored, the one the next game plays.
+    SetLabel(levelOutput, "Level " + std::to_string(_level));
 }
 
 void LevelMgr::AddScore(int64_t value) {

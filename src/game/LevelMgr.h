@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,11 +27,17 @@ public:
     engine::Text* levelOutput = nullptr;
     engine::Text* startMenuScoreOutput = nullptr;
     engine::Text* gameMenuScoreOutput = nullptr;
+    engine::Text* finishMenuHeaderOutput = nullptr;  // "Level 7 complete!" for the level in play
     engine::Text* finishMenuScoreOutput = nullptr;
     engine::Text* finishMenuBestScoreOutput = nullptr;
     std::optional<int32_t> levelOverride;  // play this level instead of the stored one (--level)
 
+    // Start of a level: shows the level and clears the progress; the score runs on. What the score,
+    // the best score and its label were here is kept for RestoreLevelStart.
     void Init();
+    // A restart of the level in play: the score, the best score (stored too) and the best-score label
+    // go back to what they were when the level started, so replaying a level never inflates them.
+    void RestoreLevelStart();
     int32_t GetLevel() const { return _level; }
     // Moves on one level and stores it at once, so quitting on the finish menu resumes there.
     void IncLevel();
@@ -53,6 +60,9 @@ private:
     int32_t _progress = 0;
     int32_t _score = 0;
     int32_t _bestScore = 0;
+    int32_t _levelStartScore = 0;
+    int32_t _levelStartBestScore = 0;
+    std::string _levelStartBestLabel;
 };
 
 }  // namespace spinfall

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
@@ -212,8 +213,8 @@ bool Autoplay::Settled(const TargetNow& target) const {
 bool Autoplay::FliesAway(const TargetNow& target) const {
     float from = std::max(_expectDistance, _legStartDistance);
     if (_legNearest >= 0) from = std::min(from, _legNearest);
-    return _expectDistance >= 0 && _legDirection != 0 && target.inside && target.distance > from + kBrakeUnits &&
-           target.speed > kArrivedSpeed;
+    return _expectDistance >= 0 && _legDirection != 0 && target.inside &&
+           target.distance > from + kBrakeUnits && target.speed > kArrivedSpeed;
 }
 
 bool Autoplay::Plan(const Maze& maze) {
@@ -231,14 +232,16 @@ bool Autoplay::Plan(const Maze& maze) {
     for (const Ball* ball : maze.ballsList) {
         const glm::vec2 p(maze.ToMazeFrame(ball->SimulatedPosition()));
         const int cell = _map->FreeCellNear(p);
-        const std::optional<float> distance = cell >= 0 ? std::optional<float>(_map->CellDistance(cell)) : _map->Distance(p);
+        const std::optional<float> distance =
+            cell >= 0 ? std::optional<float>(_map->CellDistance(cell)) : _map->Distance(p);
         if (!distance) continue;  // sealed in: nobody can help it
         if (*distance <= 0) {
             outside += p;  // out of the walls, still above the exit line
             continue;
         }
         ++inside;
-        const bool setAside = std::any_of(_setAside.begin(), _setAside.end(), [&](const auto& e) { return e.first == ball; });
+        const bool setAside =
+            std::any_of(_setAside.begin(), _setAside.end(), [&](const auto& e) { return e.first == ball; });
         if (!setAside) candidates.push_back({ball, cell, *distance, glm::length(p)});
     }
     const float from = std::round(maze.currentRotation() / RouteMap::kTurnStep) * RouteMap::kTurnStep;
@@ -274,8 +277,9 @@ bool Autoplay::Plan(const Maze& maze) {
     // stays until one does.
     if (inside != _insideAtSwitch) _switches = 0;
     if (candidates.front().ball == _target && candidates.size() > 1 && _switches < kMaxSwitches) {
-        const auto last = std::max_element(candidates.begin() + 1, candidates.end(),
-                                           [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        const auto last =
+            std::max_element(candidates.begin() + 1, candidates.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
         if (last->distance > candidates.front().distance + kRetargetUnits &&
             candidates.front().distance > kRetargetShare * last->distance) {
             std::rotate(candidates.begin(), last, last + 1);
@@ -297,13 +301,15 @@ bool Autoplay::Plan(const Maze& maze) {
 
     // The last leg left its target where it was, short of where the model had it rest: the model is
     // wrong there, so tell the map, which then looks for another way.
-    const auto leg = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.ball == _legBall; });
+    const auto leg = std::find_if(candidates.begin(), candidates.end(),
+                                  [&](const Candidate& c) { return c.ball == _legBall; });
     if (leg != candidates.end() && _legSteps > 0 && _expectDistance >= 0 &&
         leg->distance > _expectDistance + kArrivedUnits && leg->distance >= _legStartDistance - kArrivedUnits)
         for (int k = 1; k <= _legSteps; ++k)
             _map->Hold(_legStartCell, _legFrom + static_cast<float>(_legDirection * k) * RouteMap::kTurnStep);
     // The last leg's target fell back far from where the leg began (see kSweepFallBacks).
-    if (leg != candidates.end() && _legSteps > 0 && leg->distance > _legStartDistance + kProbeFlyUnits) ++_fallBacks;
+    if (leg != candidates.end() && _legSteps > 0 && leg->distance > _legStartDistance + kProbeFlyUnits)
+        ++_fallBacks;
     _legSteps = 0;
     constexpr size_t kTries = 3;  // ways searched per plan at most
     for (size_t i = 0; i < candidates.size() && i < kTries; ++i) {
@@ -312,7 +318,8 @@ bool Autoplay::Plan(const Maze& maze) {
         // Of two ways equally short, go on the way the last leg turned rather than undo it: the
         // search sees many such ties around a crowd, and taking the other each time turns the
         // maze to and fro while the crowd stays where it is.
-        if (way && !way->empty() && c.ball == _legBall && _legDirection != 0 && way->front() != _legDirection) {
+        if (way && !way->empty() && c.ball == _legBall && _legDirection != 0 &&
+            way->front() != _legDirection) {
             std::optional<std::vector<int8_t>> on = _map->WayOut(c.cell, from, _legDirection);
             if (on && on->size() <= way->size()) way = std::move(on);
         }
@@ -374,8 +381,8 @@ LegProbe::Leg Autoplay::ProbeLegAt(const Maze& maze, float radius) const {
     return leg;
 }
 
-std::optional<int> Autoplay::ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from, int8_t direction,
-                                       int steps, float& rest) {
+std::optional<int> Autoplay::ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from,
+                                       int8_t direction, int steps, float& rest) {
     // A leg costs its turn steps and those of the way out from where the probe's ball ends; one that
     // ends where the model knows no way out costs kNoWay more and the route distance left.
     constexpr int kNoWay = 1000;
@@ -453,7 +460,8 @@ bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& dir
         const float to = from + static_cast<float>(d * k) * RouteMap::kTurnStep;
         int worst = 0;
         for (const int cell : cells)
-            if (const std::optional<int> left = _map->StepsOut(k == 0 ? cell : _map->Follow(cell, from, leg), to))
+            if (const std::optional<int> left =
+                    _map->StepsOut(k == 0 ? cell : _map->Follow(cell, from, leg), to))
                 worst = std::max(worst, *left);
         return k + worst;
     };
@@ -469,34 +477,48 @@ bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& dir
         return false;
     }
     _crowdSeen.push_back(costs);
-    return TakeCheapestLeg([&](int8_t d, int k) { return std::optional<int>(cost(d, k)); }, planned, direction,
-                           steps);
+    return TakeCheapestLeg([&](int8_t d, int k) { return std::optional<int>(cost(d, k)); }, planned,
+                           direction, steps);
+}
+
+glm::vec2 Autoplay::FingerPoint(glm::vec2 screen) const {
+    const auto snap = [](float v) { return std::nearbyint(v / kFingerGrid) * kFingerGrid; };
+    const glm::vec2 onGrid{snap(kFingerRadius * std::sin(_fingerAngle)),
+                           snap(kFingerRadius * std::cos(_fingerAngle))};
+    return 0.5f * screen + onGrid * (0.5f * screen.y);
 }
 
 void Autoplay::Sweep(float degrees) {
     engine::Input* input = scene().Service<engine::Input>();
-    const glm::vec2 screen(static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight()));
-    const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
-    // The touch listener gives delta = swept angle x (r / (height / 2) x 3 + 1), and one unit of
-    // delta turns the target a quarter turn; a counter-clockwise sweep has a positive delta.
-    const float gain = r / (screen.y * 0.5f) * 3.0f + 1.0f;
+    const glm::vec2 screen(static_cast<float>(input->screenWidth()),
+                           static_cast<float>(input->screenHeight()));
+    // The touch listener gives delta = swept angle x (distance / (height / 2) x 3 + 1), and one unit
+    // of delta turns the target a quarter turn; a counter-clockwise sweep has a positive delta.
+    const float gain = kFingerRadius * 3.0f + 1.0f;
     _fingerAngle -= degrees / 90.0f / gain;
     _fingerAngle = std::remainder(_fingerAngle, 6.2831855f);
-    const glm::vec2 at = 0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle));
     if (_fingerDown) {
-        input->InjectTouchMove(kFingerId, at);
-    } else {
-        input->InjectTouchDown(kFingerId, at);
-        _fingerDown = true;
+        input->InjectTouchMove(kFingerId, FingerPoint(screen));
+        return;
     }
+    // A touch that begins on a button or a label with a hit area would not start the drag until it
+    // left it, and the turn would fall short of the plan: on some window shapes UI stands on the
+    // circle, so the finger goes down at the first point of it that is clear, as a player's would.
+    if (const auto* ui = scene().FindSystem<engine::UiSystem>()) {
+        constexpr float kStep = 0.2617994f;  // 15 degrees
+        for (int i = 0; i < 24 && ui->HitTest(FingerPoint(screen)); ++i)
+            _fingerAngle = std::remainder(_fingerAngle + kStep, 6.2831855f);
+    }
+    input->InjectTouchDown(kFingerId, FingerPoint(screen));
+    _fingerDown = true;
 }
 
 void Autoplay::LiftFinger() {
     if (!_fingerDown) return;
     engine::Input* input = scene().Service<engine::Input>();
-    const glm::vec2 screen(static_cast<float>(input->screenWidth()), static_cast<float>(input->screenHeight()));
-    const float r = kFingerRadiusShare * std::min(screen.x, screen.y);
-    input->InjectTouchUp(kFingerId, 0.5f * screen + r * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle)));
+    const glm::vec2 screen(static_cast<float>(input->screenWidth()),
+                           static_cast<float>(input->screenHeight()));
+    input->InjectTouchUp(kFingerId, FingerPoint(screen));
     _fingerDown = false;
     _fingerAngle = kFingerStartAngle;  // the next touch begins where the first one did
     _waitForLift = true;

@@ -59,7 +59,13 @@ public:
     // 8x, over twelve starting draws (2160 mazes), 0.11 finished 2157 and 0.13 2151; of levels 99-110,
     // 250 and 1000 (42 mazes), 0.09 finished 40, 0.11 41 and 0.13 42.
     static constexpr float kSpinPullShare = 0.11f;
-    static constexpr float kFingerRadiusShare = 0.3f;  // finger's distance from the centre, of the short side
+    // The finger's distance from the centre, as a share of half the screen's height: the same circle
+    // on every window shape, inside the narrowest phone screen (0.3 of the width of a 9:16 one).
+    static constexpr float kFingerRadius = 0.3375f;
+    // The finger stands on a grid of this share of half the screen's height: the touch listener then
+    // sees the very same numbers on every window shape (each point and its sum with the centre is an
+    // exact float up to 4096 pixels), so the demo plays the same game in every window and headless.
+    static constexpr float kFingerGrid = 1.0f / 2048.0f;
     static constexpr float kMaxLegDegrees = 45.0f;  // the longest turn carried out before planning again
     // After a leg, the target is waited for until it reaches the place where the model says it comes
     // to rest (within kArrivedUnits of its route distance), leaves, or stops short of it (slower than
@@ -78,19 +84,19 @@ public:
     // A target that flies away from the way out (faster than kArrivedSpeed, more than kBrakeUnits of
     // route farther than both where it began the leg and where the model has it rest, or than the
     // nearest it came since the turn ended) has fallen past the corner where the model stops it: the
-    // maze is turned back kBrakeSteps turn steps, once per leg. Measured on levels 1-60 (180 mazes, in four orders of play), 135 sample mazes and
-    // levels 99-110, 250 and 1000 (42 mazes): without it 177, 177, 174, 177, 134 and 38 finished;
-    // with it 177, 177, 177, 176, 134 and 39 (level 49's third maze, left in every order before, in
-    // three of the four). Braking 1 or 4 units past finished 176 of the 180 in chunks of four.
-    // Turning back 3 steps finished 179, 177, 177, 178, 134 and 37 (level 42's first maze in three
+    // maze is turned back kBrakeSteps turn steps, once per leg. Measured on levels 1-60 (180 mazes, in four
+    // orders of play), 135 sample mazes and levels 99-110, 250 and 1000 (42 mazes): without it 177, 177, 174,
+    // 177, 134 and 38 finished; with it 177, 177, 177, 176, 134 and 39 (level 49's third maze, left in every
+    // order before, in three of the four). Braking 1 or 4 units past finished 176 of the 180 in chunks of
+    // four. Turning back 3 steps finished 179, 177, 177, 178, 134 and 37 (level 42's first maze in three
     // orders, level 49's third in none); 4 and 6 steps 177 and 176 in chunks of four. Counting from
     // the nearest it came as well (a ball that climbs out of a pocket to a fork and rolls on up the
     // wrong branch is caught at the fork), with the sweeps below: see there.
     static constexpr float kBrakeUnits = 2.0f;
     static constexpr int kBrakeSteps = 2;
-    static constexpr float kMaxLeadDegrees = 20.0f;  // target ahead of the maze's spin, at most
-    static constexpr float kProgressUnits = 1.0f;    // route gain of the target that counts as headway...
-    static constexpr float kStallSeconds = 8.0f;     // ...within this long, or it is set aside
+    static constexpr float kMaxLeadDegrees = 20.0f;   // target ahead of the maze's spin, at most
+    static constexpr float kProgressUnits = 1.0f;     // route gain of the target that counts as headway...
+    static constexpr float kStallSeconds = 8.0f;      // ...within this long, or it is set aside
     static constexpr float kSetAsideSeconds = 10.0f;  // for this long
     static constexpr float kExploreDegrees = 360.0f;  // the stirring turn
     // The farthest ball becomes the target when it is this much farther than the target (units)...
@@ -210,7 +216,8 @@ private:
                   float expect, int8_t& direction, int& steps);
     // Replaces the leg (direction, steps) by a sweep that the probe finds cheaper (see kSweepSteps);
     // true when it did, with _legRateScale set to the sweep's.
-    bool SweepLeg(const Maze& maze, const Ball& ball, float from, float radius, int8_t& direction, int& steps);
+    bool SweepLeg(const Maze& maze, const Ball& ball, float from, float radius, int8_t& direction,
+                  int& steps);
     // Where a ball starts in the probe: its place and speed in the maze's frame.
     struct ProbeStart {
         glm::vec2 position;
@@ -223,14 +230,16 @@ private:
     // The leg (direction, steps) from `from` played in the probe: its turn steps and those of the
     // model's way out from where the ball ends (more, and the route left, where the model knows
     // none); nullopt off the map. rest: the route distance where it ends, -1 out.
-    std::optional<int> ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from, int8_t direction, int steps,
-                                 float& rest);
+    std::optional<int> ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from, int8_t direction,
+                                 int steps, float& rest);
     // Replaces the leg (direction, steps) where it would leave the other balls far worse off (see
     // kCrowdSlackSteps); true when it did. wayCost: the turn steps of the target's way out.
     bool GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
     void LiftFinger();
+    // Where the finger stands now, in pixels: on the grid, kFingerRadius out at _fingerAngle.
+    glm::vec2 FingerPoint(glm::vec2 screen) const;
 
     std::unique_ptr<RouteMap> _map;
     std::unique_ptr<LegProbe> _probe;
@@ -240,36 +249,36 @@ private:
     bool _fingerDown = false;
     bool _waitForLift = false;
     static constexpr float kFingerStartAngle = 1.5707964f;  // where every touch of a level begins
-    float _fingerAngle = kFingerStartAngle;  // radians from straight up toward the right
+    float _fingerAngle = kFingerStartAngle;                 // radians from straight up toward the right
     const Ball* _target = nullptr;
-    int _switches = 0;        // switches to a ball left behind since a ball last left
+    int _switches = 0;         // switches to a ball left behind since a ball last left
     int _insideAtSwitch = -1;  // balls inside at the last switch
-    float _targetBest = 0;   // least route distance the target has reached
-    float _targetStall = 0;  // seconds since it last gained
+    float _targetBest = 0;     // least route distance the target has reached
+    float _targetStall = 0;    // seconds since it last gained
     std::vector<std::pair<const Ball*, float>> _setAside;  // ball, seconds left
-    const Ball* _legBall = nullptr;  // the target of the last leg and the way it turned
+    const Ball* _legBall = nullptr;                        // the target of the last leg and the way it turned
     int8_t _legDirection = 0;
     int _legStartCell = -1;  // where the last leg's target rested when it began, and how far out
     float _legStartDistance = 0;
     float _legRateScale = 1;  // the leg's turn rate, as a multiple of TurnRate's
-    float _legNearest = -1;  // least route distance of the leg's target since its turn ended
-    int _fallBacks = 0;  // targets fallen back in the maze in play (see kSweepFallBacks)
-    float _legFrom = 0;  // the spin it began at, and its steps
+    float _legNearest = -1;   // least route distance of the leg's target since its turn ended
+    int _fallBacks = 0;       // targets fallen back in the maze in play (see kSweepFallBacks)
+    float _legFrom = 0;       // the spin it began at, and its steps
     int _legSteps = 0;
     float _exploreLeft = 0;  // degrees of the stirring turn still to go
     float _exploreDirection = 1;
     float _lastRotation = 0;
-    float _leadRadius = 0;  // the target's distance from the maze centre
+    float _leadRadius = 0;   // the target's distance from the maze centre
     float _gravity = 9.81f;  // the scene's, units/s^2, read with the map
     float _plannedRotation = 0;
     float _settling = 0;
-    bool _braked = false;  // the leg in play has been turned back once
+    bool _braked = false;        // the leg in play has been turned back once
     float _expectDistance = -1;  // route distance at which the model has the target rest; -1: out
     bool _hasPlan = false;
     bool _probeEveryLeg = false;  // every leg the probe finds dearer is replaced (see kNoExitSeconds)
-    float _sinceExit = 0;  // seconds since a ball last left the maze in play, or the probe's rule changed
+    float _sinceExit = 0;   // seconds since a ball last left the maze in play, or the probe's rule changed
     size_t _ballsSeen = 0;  // balls in the maze in play at the last frame
-    float _noExitFor = 0;  // seconds since a ball last left the maze in play
+    float _noExitFor = 0;   // seconds since a ball last left the maze in play
     // The watch's legs since a ball last left, as (the target's steps, the other's), and whether it
     // stands down (see kCrowdRepeats).
     std::vector<std::pair<int, int>> _crowdSeen;

@@ -31,8 +31,10 @@ void TouchListener::Update() {
         return;
     }
 
+    // Touches wait for every finger to be lifted once a level is finished or a dialog opens; then
+    // they count again, in the home state and in play alike (after the pause card, play goes on).
     const GameState state = gameSystem->GetGameState();
-    if (state == GameState::home && canTouch && input->touchCount() == 0) _ready = true;
+    if (state != GameState::finish && canTouch && input->touchCount() == 0) _ready = true;
     if (state == GameState::finish || !canTouch) _ready = false;
     if (input->touchCount() > 0 && _ready) {
         const glm::vec2 p = input->GetTouch(0).position;
@@ -62,13 +64,19 @@ void TouchListener::HandlePoint(float px, float py) {
     if (std::fabs(x) < 0.1f && std::fabs(y) < 0.1f) x = y = 0.1f;
 
     if (_isTouchDown) {
-        const float previous = std::atan2(_lastTouchPositionX, _lastTouchPositionY);
-        const float now = std::atan2(x, y);
+        // Measured in half screen heights, which is the same angle and the same factor as in pixels,
+        // but gives the very same numbers on every window shape for points on a grid of that unit
+        // (the autoplay's finger), where pixels would differ in their last bits from shape to shape.
+        const float half = screen.y * 0.5f;
+        const float lastX = _lastTouchPositionX / half, lastY = _lastTouchPositionY / half;
+        const float nowX = x / half, nowY = y / half;
+        const float previous = std::atan2(lastX, lastY);
+        const float now = std::atan2(nowX, nowY);
         float a = previous - now;
         if (std::fabs(a) > std::fabs(a + kTwoPi)) a = a + kTwoPi;
         if (std::fabs(a) > std::fabs(a - kTwoPi)) a = a - kTwoPi;
-        const float r = std::sqrt(x * x + y * y);
-        const float delta = a * (r / (screen.y * 0.5f) * 3 + 1);
+        const float r = std::sqrt(nowX * nowX + nowY * nowY);
+        const float delta = a * (r * 3 + 1);
         gameSystem->HandleDelta(delta);
     } else {
         _isTouchDown = true;

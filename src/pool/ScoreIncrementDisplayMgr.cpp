@@ -1,5 +1,9 @@
 #include "pool/ScoreIncrementDisplayMgr.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Scene.h"
 #include "pool/Pool.h"
 #include "pool/ScoreIncrementOutput.h"
@@ -10,6 +14,11 @@ void ScoreIncrementDisplayMgr::Init() {
     scoreIncrementPool->Init();
     _toAdd = 0;
     _tl = 0;
+}
+
+void ScoreIncrementDisplayMgr::AddIncrement(int32_t value) {
+    const int64_t sum = static_cast<int64_t>(_toAdd) + value;
+    _toAdd = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void ScoreIncrementDisplayMgr::Update() {

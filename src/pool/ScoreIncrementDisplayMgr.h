@@ -8,17 +8,22 @@ namespace spinfall {
 
 class Pool;
 
-// Turns the score increments of leaving balls into floating popups, at most one per 0.025 s; an
-// increment that arrives while the gate is closed replaces the pending one.
+// Turns the score increments of leaving balls into floating popups. A popup starts at most every
+// kGateSeconds and shows the sum of the increments that came since the last one: when balls pour out
+// by the dozen (hundreds of points each at high levels) the popups stay a readable column a fixed
+// distance apart, rather than one per frame piled over each other.
 class ScoreIncrementDisplayMgr : public engine::Component {
 public:
-    static constexpr float kGateSeconds = 0.025f;
+    // A popup rises 400 units a second, so popups started this far apart stand 100 units apart,
+    // more than a line of their text.
+    static constexpr float kGateSeconds = 0.25f;
 
     Pool* scoreIncrementPool = nullptr;  // set with the scene
 
     // Takes every popup back and drops what is pending.
     void Init();
-    void AddIncrement(int32_t value) { _toAdd = value; }
+    // Adds to the pending sum (saturating: the sum only ever shows).
+    void AddIncrement(int32_t value);
 
     int32_t pending() const { return _toAdd; }
 

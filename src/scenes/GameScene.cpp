@@ -159,6 +159,20 @@ protected:
     }
 };
 
+// Layout of the screens, in canvas units. The canvas is at least 1080 wide and 1920 tall (see
+// engine::Canvas); the header hangs from the top edge, the hint stands on the advert banner at the
+// bottom edge, and the maze is framed between them (CameraFit).
+constexpr float kHeaderUnits = 310;  // "Level", the score and the best score
+constexpr float kBannerUnits = 150;  // the advert banner strip (ServicesOverlaySettings::bannerHeight)
+constexpr float kFooterUnits = 300;  // the banner and the hint pill above it
+const Color kBlue{0.25f, 0.45f, 0.95f, 1.0f};
+const Color kGreen{0.20f, 0.74f, 0.42f, 1.0f};
+const Color kSoftBlue{0.90f, 0.92f, 1.0f, 1.0f};
+const Color kError{0.86f, 0.20f, 0.22f, 1.0f};
+const Color kDim{0.04f, 0.06f, 0.16f, 0.55f};  // behind a dialog
+// Dialogs stand in the middle of the band between the header and the advert banner, clear of both.
+constexpr float kDialogRaise = (kBannerUnits - kHeaderUnits) * 0.5f;
+
 // --- UI helpers: every element is an object with a RectTransform under a parent element ---
 
 // An element that covers its whole parent.
@@ -195,6 +209,12 @@ GameObject& IconButton(Scene& scene, const std::string& name, GameObject& parent
     return button;
 }
 
+// Names a button for scripted taps and tests ("resume"), and returns it.
+GameObject& Tappable(GameObject& button, const char* id) {
+    button.GetComponent<engine::Button>()->id = id;
+    return button;
+}
+
 // A full-screen dimmed layer that swallows every touch (the dialog's root), with a white card on it.
 struct Modal {
     GameObject* root = nullptr;
@@ -203,7 +223,7 @@ struct Modal {
 Modal ModalCard(Scene& scene, const std::string& name, GameObject& canvas, vec2 size, float raise) {
     auto& dim = Stretch(scene, name, canvas);
     dim.raycastTarget = true;
-    dim.gameObject().AddComponent<engine::Image>().color = {0.04f, 0.06f, 0.16f, 0.55f};
+    dim.gameObject().AddComponent<engine::Image>().color = kDim;
     GameObject& card =
         Panel(scene, "Card", dim.gameObject(), {0.5f, 0.5f}, {0, raise}, size, Color::White(), 56)
             .gameObject();
@@ -237,16 +257,12 @@ IPoolable& MakeBall(GameObject& pool) {
     return ball.AddComponent<Ball>();
 }
 
-// Popups that follow each other closely stand side by side instead of piling up in one column: each
-// popup's pivot is set apart from its neighbours' (the popup places its pivot as it rises, and the
-// pivot travels with the popup). The text is white with a thick warm rim, readable over the white
-// plate and over any background.
+// A score popup: white text with a thick warm rim, readable over the white plate and over any
+// background. Popups start a quarter of a second apart at the least, so they rise in one column
+// with room between them (ScoreIncrementDisplayMgr).
 IPoolable& MakePopup(GameObject& pool) {
     Scene& scene = pool.scene();
-    const int index = static_cast<int>(pool.transform().children().size());
     auto& rect = Element(scene, "Popup", pool, {0.5f, 0.5f}, {0.0f, -1150.0f}, {400.0f, 90.0f});
-    rect.pivot = {0.5f + static_cast<float>((index * 4) % 9 - 4) * 0.19f,
-                  0.5f + static_cast<float>((index * 3) % 4) * 0.3f};
     auto& label = rect.gameObject().AddComponent<engine::Text>();
     label.fontSize = 62;
     label.outlineWidth = 7;
@@ -310,17 +326,6 @@ Maze& BuildMaze(Scene& scene, const GameSceneSettings& s, int i) {
 
 // --- the UI ---
 
-// Layout of the screens, in canvas units. The canvas is at least 1080 wide and 1920 tall (see
-// engine::Canvas); the header hangs from the top edge, the hint stands on the advert banner at the
-// bottom edge, and the maze is framed between them (CameraFit).
-constexpr float kHeaderUnits = 310;  // "Level", the score and the best score
-constexpr float kBannerUnits = 150;  // the advert banner strip (ServicesOverlaySettings::bannerHeight)
-constexpr float kFooterUnits = 300;  // the banner and the hint pill above it
-const Color kBlue{0.25f, 0.45f, 0.95f, 1.0f};
-const Color kGreen{0.20f, 0.74f, 0.42f, 1.0f};
-const Color kSoftBlue{0.90f, 0.92f, 1.0f, 1.0f};
-const Color kError{0.86f, 0.20f, 0.22f, 1.0f};
-
 struct Ui {
     GameObject* start = nullptr;
     GameObject* game = nullptr;
@@ -339,10 +344,13 @@ GameObject& BuildStartMenu(Scene& scene, const GameSceneSettings& s, GameObject&
     auto& best = Label(scene, "Best", screen, {0.5f, 1.0f}, {0, -270}, 42, {text.r, text.g, text.b, 0.75f});
     best.gameObject().AddComponent<BestScoreLabel>().levelMgr = &levelMgr;
 
-    IconButton(scene, "Settings", screen, {0.0f, 1.0f}, {105, -105}, 130, kBlue, Artwork::Gear())
+    Tappable(IconButton(scene, "Settings", screen, {0.0f, 1.0f}, {105, -105}, 130, kBlue, Artwork::Gear()),
+             "settings")
         .AddComponent<SettingsButton>()
         .uiMgr = &uiMgr;
-    IconButton(scene, "Leaderboard", screen, {1.0f, 1.0f}, {-105, -105}, 130, kBlue, Artwork::Podium())
+    Tappable(
+        IconButton(scene, "Leaderboard", screen, {1.0f, 1.0f}, {-105, -105}, 130, kBlue, Artwork::Podium()),
+        "leaderboard")
         .AddComponent<GameCenterButton>();
 
     // The hint: a finger that glides along the lower right of the maze, and a line on a pill above
@@ -364,8 +372,9 @@ GameObject& BuildStartMenu(Scene& scene, const GameSceneSettings& s, GameObject&
 GameObject& BuildGameMenu(Scene& scene, const GameSceneSettings& s, GameObject& screen, LevelMgr& levelMgr,
                           GameSystem& gameSystem) {
     levelMgr.gameMenuScoreOutput = &Label(scene, "Score", screen, {0.5f, 1.0f}, {0, -185}, 100, s.textColor);
-    GameObject& pause =
-        IconButton(scene, "Pause", screen, {0.0f, 1.0f}, {105, -105}, 130, kBlue, Artwork::PauseBars());
+    GameObject& pause = Tappable(
+        IconButton(scene, "Pause", screen, {0.0f, 1.0f}, {105, -105}, 130, kBlue, Artwork::PauseBars()),
+        "pause");
     pause.AddComponent<PauseButton>().gameSystem = &gameSystem;
     return pause;
 }
@@ -373,26 +382,34 @@ GameObject& BuildGameMenu(Scene& scene, const GameSceneSettings& s, GameObject& 
 void BuildFinishMenu(Scene& scene, const GameSceneSettings& s, GameObject& screen, LevelMgr& levelMgr,
                      GameMgr& gameMgr) {
     const Color text = s.textColor;
+    // The maze and the header dim behind the card, which holds the level's result and both buttons.
+    auto& dim = *screen.GetComponent<engine::RectTransform>();
+    dim.raycastTarget = true;
+    screen.AddComponent<engine::Image>().color = kDim;
     GameObject& card =
-        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, 100}, {860, 680}, Color::White(), 56).gameObject();
+        Panel(scene, "Card", screen, {0.5f, 0.5f}, {0, kDialogRaise}, {860, 700}, Color::White(), 56)
+            .gameObject();
     card.GetComponent<engine::RectTransform>()->raycastTarget = true;
-    Label(scene, "Header", card, {0.5f, 1.0f}, {0, -105}, 80, text, "Level complete!");
-    levelMgr.finishMenuScoreOutput = &Label(scene, "Score", card, {0.5f, 1.0f}, {0, -265}, 130, text);
-    levelMgr.finishMenuBestScoreOutput = &Label(scene, "Best", card, {0.5f, 1.0f}, {0, -390}, 52, text);
+    levelMgr.finishMenuHeaderOutput = &Label(scene, "Header", card, {0.5f, 1.0f}, {0, -100}, 64, text);
+    levelMgr.finishMenuScoreOutput = &Label(scene, "Score", card, {0.5f, 1.0f}, {0, -245}, 130, text);
+    levelMgr.finishMenuBestScoreOutput = &Label(scene, "Best", card, {0.5f, 1.0f}, {0, -365}, 52, text);
     // The level flow grows this label to a font size of 230 and settles it at 200; drawn at 0.6 of
-    // that it stays inside the card.
-    engine::Text& more = Label(scene, "More Balls", card, {0.5f, 0.0f}, {0, 125}, 200,
+    // that it stands just above the card.
+    engine::Text& more = Label(scene, "More Balls", card, {0.5f, 1.0f}, {0, 105}, 200,
                                {1.0f, 0.55f, 0.1f, 1.0f}, "More balls!");
     more.fontSize = 72;
-    more.outlineWidth = 5;
+    more.outlineWidth = 7;
+    more.outlineColor = Color::White();
     more.transform().SetLocalScale({0.6f, 0.6f, 1.0f});
     gameMgr.additionalBallsOutput = &more;
 
-    GameObject& button = PillButton(scene, "Continue", screen, {0.5f, 0.5f}, {-85, -400}, {560, 170}, kGreen,
-                                    "Next level", 70);
+    GameObject& button = Tappable(
+        PillButton(scene, "Continue", card, {0.5f, 0.0f}, {-95, 130}, {500, 150}, kGreen, "Next level", 64),
+        "next");
     button.AddComponent<FinishButton>();
     gameMgr.continueButton = &button;
-    IconButton(scene, "Leaderboard", screen, {0.5f, 0.5f}, {300, -400}, 170, kBlue, Artwork::Podium())
+    Tappable(IconButton(scene, "Leaderboard", card, {0.5f, 0.0f}, {285, 130}, 150, kBlue, Artwork::Podium()),
+             "leaderboard")
         .AddComponent<GameCenterButton>();
 }
 
@@ -400,21 +417,26 @@ void BuildFinishMenu(Scene& scene, const GameSceneSettings& s, GameObject& scree
 GameObject& BuildSettingsMenu(Scene& scene, const GameSceneSettings& s, GameObject& canvas, UIMgr& uiMgr,
                               LevelMgr& levelMgr, GameObject& hint) {
     const Color text = s.textColor;
-    const Modal modal = ModalCard(scene, "Settings Menu", canvas, {880, 1380}, kBannerUnits * 0.5f);
+    const Modal modal = ModalCard(scene, "Settings Menu", canvas, {880, 1380}, kDialogRaise);
     GameObject& menu = *modal.root;
     GameObject& card = *modal.card;
     Label(scene, "Title", card, {0.5f, 1.0f}, {0, -95}, 70, text, "Settings");
-    IconButton(scene, "Close", card, {1.0f, 1.0f}, {-85, -85}, 110, kSoftBlue, Artwork::Cross(), text)
+    Tappable(
+        IconButton(scene, "Close", card, {1.0f, 1.0f}, {-85, -85}, 110, kSoftBlue, Artwork::Cross(), text),
+        "close")
         .AddComponent<CloseSettingsButton>()
         .uiMgr = &uiMgr;
     GameObject& tab =
-        PillButton(scene, "Level Tab", card, {0.5f, 1.0f}, {0, -205}, {300, 88}, kBlue, "Level", 44);
+        Tappable(PillButton(scene, "Level Tab", card, {0.5f, 1.0f}, {0, -205}, {300, 88}, kBlue, "Level", 44),
+                 "level");
     tab.AddComponent<SettingsOptionButton>().uiMgr = &uiMgr;
 
     engine::Image& box =
         Panel(scene, "Level Input", card, {0.5f, 1.0f}, {0, -345}, {560, 140}, kSoftBlue, 34);
     auto& field = box.gameObject().AddComponent<engine::InputField>();
-    field.contentType = engine::InputField::ContentType::kInteger;
+    // Every key shows as typed, a '.' or an 'e' too: a text that is no level is refused on saving,
+    // never quietly turned into another level.
+    field.contentType = engine::InputField::ContentType::kStandard;
     field.characterLimit = 9;
     field.screenKeyboard = false;
     field.textComponent = &Label(scene, "Text", box.gameObject(), {0.5f, 0.5f}, {0, 0}, 84, text);
@@ -425,11 +447,13 @@ GameObject& BuildSettingsMenu(Scene& scene, const GameSceneSettings& s, GameObje
     auto& padRect = Element(scene, "Digit Pad", card, {0.5f, 1.0f}, {0, -845}, {660, 680});
     padRect.gameObject().AddComponent<engine::DigitPad>().field = &field;
 
-    GameObject& save =
-        PillButton(scene, "Save", card, {0.5f, 0.0f}, {0, 110}, {560, 140}, kGreen, "Play this level", 56);
+    GameObject& save = Tappable(
+        PillButton(scene, "Save", card, {0.5f, 0.0f}, {0, 110}, {560, 140}, kGreen, "Play this level", 56),
+        "save");
     auto& saveButton = save.AddComponent<SaveSettingsButton>();
     saveButton.levelInput = &box.gameObject();
     saveButton.levelMgr = &levelMgr;
+    saveButton.reloadScene = GameSceneSettings::kName;
     saveButton.errorOutput = &error;
     error.gameObject().SetActive(false);
     uiMgr.saveSettingsButton = &saveButton;
@@ -442,16 +466,20 @@ GameObject& BuildSettingsMenu(Scene& scene, const GameSceneSettings& s, GameObje
 // The pause card: resume, restart the level, quit. Hidden until the game pauses.
 GameObject& BuildPauseMenu(Scene& scene, const GameSceneSettings& s, GameObject& canvas,
                            GameSystem& gameSystem, GameObject& pauseButton) {
-    const Modal modal = ModalCard(scene, "Pause Menu", canvas, {760, 760}, kBannerUnits * 0.5f);
+    const Modal modal = ModalCard(scene, "Pause Menu", canvas, {760, 760}, kDialogRaise);
     GameObject& card = *modal.card;
     Label(scene, "Title", card, {0.5f, 1.0f}, {0, -110}, 80, s.textColor, "Paused");
-    PillButton(scene, "Resume", card, {0.5f, 1.0f}, {0, -270}, {560, 140}, kGreen, "Resume")
+    Tappable(PillButton(scene, "Resume", card, {0.5f, 1.0f}, {0, -270}, {560, 140}, kGreen, "Resume"),
+             "resume")
         .AddComponent<ResumeButton>()
         .gameSystem = &gameSystem;
-    PillButton(scene, "Restart", card, {0.5f, 1.0f}, {0, -440}, {560, 140}, kBlue, "Restart level")
+    Tappable(PillButton(scene, "Restart", card, {0.5f, 1.0f}, {0, -440}, {560, 140}, kBlue, "Restart level"),
+             "restart")
         .AddComponent<RestartButton>()
         .gameSystem = &gameSystem;
-    PillButton(scene, "Quit", card, {0.5f, 1.0f}, {0, -610}, {560, 140}, {0.55f, 0.58f, 0.70f, 1.0f}, "Quit")
+    Tappable(PillButton(scene, "Quit", card, {0.5f, 1.0f}, {0, -610}, {560, 140}, {0.55f, 0.58f, 0.70f, 1.0f},
+                        "Quit"),
+             "quit")
         .AddComponent<QuitButton>();
     // No pause button under the card.
     modal.root->AddComponent<eneble_false>().adbtn = &pauseButton;

@@ -1,5 +1,6 @@
 #include "ui/Buttons.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 
@@ -16,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
-#include "scenes/GameScene.h"
 #include "ui/Decorations.h"
 #include "ui/UIMgr.h"
 
@@ -43,7 +43,7 @@ void SettingsButton::HandleClick() {
     uiMgr->ShowSettings();
 }
 
-std::optional<int32_t> SaveSettingsButton::ParseLevel(std::string_view text) {
+std::optional<int32_t> SaveSettingsButton::ParseLevel(std::string_view text, int32_t maxLevel) {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
@@ -57,7 +57,7 @@ std::optional<int32_t> SaveSettingsButton::ParseLevel(std::string_view text) {
     for (const char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
-        if (value > kMaxLevel) return std::nullopt;  // also keeps long digit strings from overflowing
+        if (value > maxLevel) return std::nullopt;  // also keeps long digit strings from overflowing
     }
     if (negative) value = -value;
     if (value < kMinLevel) return std::nullopt;
@@ -74,15 +74,20 @@ void SaveSettingsButton::Init() {
     auto* field = levelInput ? levelInput->GetComponent<engine::InputField>() : nullptr;
     if (!field) return;
     field->SetText(std::to_string(levelMgr->GetLevel()));
+    field->SelectAll();
     field->Focus();
 }
 
 void SaveSettingsButton::HandleClick() {
     auto* field = levelInput ? levelInput->GetComponent<engine::InputField>() : nullptr;
-    const std::optional<int32_t> level = field ? ParseLevel(field->text()) : std::nullopt;
+    // Typing past the field's limit leaves a text that is not what was typed: refused too.
+    const int32_t maxLevel = std::max(kMaxLevel, levelMgr->GetLevel());
+    const std::optional<int32_t> level =
+        field && !field->overflowed() ? ParseLevel(field->text(), maxLevel) : std::nullopt;
     if (!level) {
         if (errorOutput) {
-            errorOutput->text = errorText;
+            errorOutput->text =
+                maxLevel > kMaxLevel ? "Enter a level from 1 to " + std::to_string(maxLevel) : errorText;
             errorOutput->gameObject().SetActive(true);
         }
         if (field) field->Focus();
@@ -95,7 +100,7 @@ void SaveSettingsButton::HandleClick() {
         return;
     }
     settings->SetInt(LevelMgr::kLevelKey, *level);
-    loader->LoadScene(GameSceneSettings::kName);
+    loader->LoadScene(reloadScene);
 }
 
 void GameCenterButton::HandleClick() {

@@ -53,9 +53,10 @@ public:
 };
 
 // The settings menu's save button: stores the level typed into the level field and loads the game
-// scene afresh, which then plays that level. A text that is no level from kMinLevel to kMaxLevel
-// stores nothing: the error label says so and the menu stays open, so a typo never throws away the
-// player's progress.
+// scene afresh, which then plays that level. The field accepts a level from kMinLevel to kMaxLevel,
+// or any level up to the one the player has reached (play goes on past kMaxLevel, and a player there
+// can type their own level back). Any other text stores nothing: the error label says so and the menu
+// stays open, so a typo never throws away the player's progress.
 class SaveSettingsButton : public GameButton {
 public:
     static constexpr int32_t kMinLevel = 1;
@@ -65,14 +66,15 @@ public:
     engine::GameObject* levelInput = nullptr;  // carries the engine::InputField
     LevelMgr* levelMgr = nullptr;
     engine::Text* errorOutput = nullptr;  // hidden until a save is refused
+    std::string reloadScene;              // the game scene's name, loaded afresh on a save
     std::string errorText = "Enter a level from 1 to 100000";
 
     // A whole decimal number (spaces around it and a leading sign allowed) from kMinLevel to
-    // kMaxLevel; nothing for any other text.
-    static std::optional<int32_t> ParseLevel(std::string_view text);
+    // maxLevel; nothing for any other text.
+    static std::optional<int32_t> ParseLevel(std::string_view text, int32_t maxLevel = kMaxLevel);
 
-    // Fills the level field with the current level and gives it the focus; called each time the
-    // menu opens.
+    // Fills the level field with the current level, selected so that the first key replaces it, and
+    // gives the field the focus; called each time the menu opens.
     void Init();
     // Also runs on Enter in the level field.
     void HandleClick() override;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,11 +80,12 @@ TEST_F(CommandLineTest, BadOrConflictingOptionsAreRefusedWithTheReason) {
         {"--maze-svg 1e3 0 OUT.svg", "must be whole numbers"},
         {"--dump-maze 5x 0", "--dump-maze"},
         {"--sandbox --level 2", "--sandbox and --level cannot be used together"},
+        {"--autoplay --input OUT.jsonl", "--autoplay and --input cannot be used together"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         std::string args = c.args;
-        for (const char* name : {"OUT.png", "OUT.svg"})
+        for (const char* name : {"OUT.png", "OUT.svg", "OUT.jsonl"})
             if (const size_t at = args.find(name); at != std::string::npos)
                 args.replace(at, std::string(name).size(), (_dir / name).string());
         const Result result = Run(args);
@@ -142,6 +144,73 @@ TEST_F(CommandLineTest, ScreenshotIsWrittenWholeOrTheRunFails) {
     EXPECT_FALSE(fs::exists(shot));
     for (const auto& entry : fs::directory_iterator(_dir))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+// A run played from a script, recorded, and the recording replayed: the same mazes, the same balls
+// out at the same times. Recording the replay gives the same file back.
+TEST_F(CommandLineTest, ARecordedRunReplaysToTheSameReport) {
+    // A finger circling the centre, lifted for a pause by Escape and a tap on "Resume", then again.
+    std::string script;
+    const auto circle = [&](double from, double to) {
+        const char* type = "down";
+        for (double t = from; t <= to; t += 1.0 / 30) {
+            const double a = t * 2.6;
+            script += "{\"t\":" + std::to_string(t) + ",\"type\":\"" + type +
+                      "\",\"x\":" + std::to_string(0.5 - 0.3 * std::sin(a)) +
+                      ",\"y\":" + std::to_string(0.5 - 0.17 * std::cos(a)) + "}\n";
+            type = "move";
+        }
+        script += "{\"t\":" + std::to_string(to + 0.05) + ",\"type\":\"up\",\"x\":0.5,\"y\":0.3}\n";
+    };
+    circle(0.5, 5);
+    script +=
+        "{\"t\":5.5,\"type\":\"key\",\"key\":\"Escape\"}\n{\"t\":6,\"type\":\"tap\",\"button\":\"resume\"}\n";
+    circle(6.5, 21);
+    std::ofstream(_dir / "script.jsonl") << script;
+    const std::string common = " --headless --region other --level 2 --frames 1300";
+    const Result played =
+        Run("--input " + (_dir / "script.jsonl").string() + " --record-input " +
+            (_dir / "recorded.jsonl").string() + " --report " + (_dir / "a.json").string() + common);
+    ASSERT_EQ(played.code, 0) << played.output;
+    const Result replayed =
+        Run("--input " + (_dir / "recorded.jsonl").string() + " --record-input " +
+            (_dir / "again.jsonl").string() + " --report " + (_dir / "b.json").string() + common);
+    ASSERT_EQ(replayed.code, 0) << replayed.output;
+
+    const auto levels = [](const std::string& report) {
+        return report.substr(0, report.find("\"physicsMs\""));
+    };
+    const std::string first = levels(ReadFile(_dir / "a.json")), second = levels(ReadFile(_dir / "b.json"));
+    EXPECT_NE(first.find("\"exited\""), std::string::npos) << "a maze was played to its end: " << first;
+    EXPECT_EQ(first, second);
+    const std::string recorded = ReadFile(_dir / "recorded.jsonl");
+    EXPECT_EQ(Count(recorded, "\"key\":\"Escape\""), 1);
+    EXPECT_EQ(Count(recorded, "\"type\":\"down\""), 3) << "the circle and the tap on resume";
+    EXPECT_EQ(recorded, ReadFile(_dir / "again.jsonl"));
+}
+
+TEST_F(CommandLineTest, AScriptThatCannotPlayStopsTheRunAndSaysWhy) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"t":1,"type":"tap","button":"resume"})", 1, "no button \"resume\" is shown"},
+        {R"({"t":1,"type":"down","x":2,"y":0.5})", 2, "line 1: \"x\" must be a number from 0 to 1"},
+        {"{\"t\":1,\"type\":\"key\",\"key\":\"Escape\"}\nnot json", 2, "line 2: not a JSON object"},
+        {R"({"t":1,"type":"swipe"})", 2, "unknown type \"swipe\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(_dir / "script.jsonl") << c.script;
+        const Result result = Run("--headless --region other --input " + (_dir / "script.jsonl").string());
+        EXPECT_EQ(result.code, c.code) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    }
+    const Result missing = Run("--headless --input " + (_dir / "missing.jsonl").string());
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 }
 
 }  // namespace

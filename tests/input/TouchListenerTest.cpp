@@ -102,6 +102,25 @@ TEST_F(TouchListenerTest, TouchThatBeginsOverUiCountsOnceItLeavesIt) {
     EXPECT_LT(TargetTurns(), -3.0f);
 }
 
+// A dialog opened in play (the pause card, seen by the listener for a frame) blocks drags while it
+// is open; once it is closed and the finger lifted, play goes on.
+TEST_F(TouchListenerTest, DragsCountAgainInPlayOnceADialogIsClosed) {
+    Frame(std::nullopt);
+    Frame(FromCentre(0, 500));
+    Frame(FromCentre(500, 0));
+    ASSERT_EQ(gameSystem->GetGameState(), GameState::game);
+    Frame(std::nullopt);
+    auto* uiMgr = scene().FindFirst<UIMgr>();
+    uiMgr->ShowPause();
+    Frame(std::nullopt);
+    uiMgr->HidePause();
+    Frame(std::nullopt);
+    const float before = TargetTurns();
+    Frame(FromCentre(500, 0));
+    Frame(FromCentre(0, 500));  // back counter-clockwise
+    EXPECT_GT(TargetTurns(), before + 3.0f);
+}
+
 TEST_F(TouchListenerTest, OpenSettingsMenuBlocksEveryDrag) {
     scene().FindFirst<UIMgr>()->ShowSettings();
     for (const auto& p : {FromCentre(0, 500), FromCentre(500, 0), FromCentre(0, -500)}) Frame(p);

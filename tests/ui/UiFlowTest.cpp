@@ -254,9 +254,21 @@ TEST_F(UiFlowTest, MazeAndScreensFitEveryWindowShape) {
         uiMgr->perfectContainer->GetComponent<engine::RectTransform>()->anchoredPosition = {0, -200};
         EXPECT_LE(rect(*uiMgr->perfectContainer).max.y, headerBottom);
         EXPECT_GE(rect(*uiMgr->perfectContainer).min.y, footerTop);
-        const engine::UiRect card = rect(Named(*uiMgr->settingsMenu, "Card"));
-        EXPECT_GE(card.min.y, 150 * unit) << "the settings card stays above the advert banner";
-        EXPECT_LE(card.max.y, screen.y);
+        // The dialogs stand between the header (the score stays readable) and the advert banner,
+        // the finish card's buttons inside it.
+        for (const engine::GameObject* dialog : {uiMgr->settingsMenu, uiMgr->pauseMenu, uiMgr->finishMenu}) {
+            SCOPED_TRACE(dialog->name());
+            const engine::UiRect card = rect(Named(*dialog, "Card"));
+            EXPECT_GE(card.min.y, 150 * unit) << "above the advert banner";
+            EXPECT_LE(card.max.y, headerBottom) << "below the header";
+        }
+        const engine::UiRect finishCard = rect(Named(*uiMgr->finishMenu, "Card"));
+        for (const char* button : {"Continue", "Leaderboard"}) {
+            const engine::UiRect r = rect(Named(*uiMgr->finishMenu, button));
+            EXPECT_TRUE(r.min.x >= finishCard.min.x && r.max.x <= finishCard.max.x &&
+                        r.min.y >= finishCard.min.y && r.max.y <= finishCard.max.y)
+                << button << " inside the finish card";
+        }
     }
 }
 

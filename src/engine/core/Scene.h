@@ -78,6 +78,9 @@ public:
     void Begin();
     bool hasBegun() const { return _hasBegun; }
 
+    // Starts the components that were shown since the last frame and have not started yet; every
+    // step and frame does this first. A paused frame does only this.
+    void StartPending();
     // One physics step: every FixedUpdate, then the systems (the physics world steps here).
     void FixedStep();
     // One frame: every Update, then the systems.
@@ -105,7 +108,6 @@ private:
     void Register(Component& component);
     void Activate(Component& component);    // wake if needed, then OnEnable
     void Deactivate(Component& component);  // OnDisable if enabled
-    void StartPending();
     Running Schedule(Sequence::Handle handle) const;
 
     std::string _name;

@@ -63,6 +63,10 @@ void SceneManager::RunFrame(float realDeltaSeconds, const std::function<void(Sce
         // Per-frame work, then the delayed sequences.
         scene->Update();
         scene->ResumeSequences();
+    } else if (scene) {
+        // Nothing runs, but what was shown while paused (a pause card opened by the back key or by
+        // losing focus) starts, so that its buttons take clicks.
+        scene->StartPending();
     }
 
     // Present.

@@ -37,7 +37,8 @@ public:
     const Time& time() const { return _time; }
     ServiceRegistry& services() const { return *_services; }
 
-    // While paused the clock stands still and no hook runs; RunFrame only renders.
+    // While paused the clock stands still and no hook runs but Start, for the components shown
+    // meanwhile; RunFrame renders.
     void SetPaused(bool paused) { _paused = paused; }
     bool paused() const { return _paused; }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <SDL.h>
+
 namespace engine {
 
 void Input::BeginFrame() {
@@ -21,18 +23,20 @@ void Input::BeginFrame() {
     _released.fill(false);
     _keysDown.clear();
     _text.clear();
+    _typing.clear();
+    _events.clear();
 }
 
 void Input::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_FINGERDOWN:
-            InjectTouchDown(event.tfinger.fingerId, FromNormalized(event.tfinger.x, event.tfinger.y));
+            InjectFinger(InputEvent::Type::kDown, event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
             break;
         case SDL_FINGERMOTION:
-            InjectTouchMove(event.tfinger.fingerId, FromNormalized(event.tfinger.x, event.tfinger.y));
+            InjectFinger(InputEvent::Type::kMove, event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
             break;
         case SDL_FINGERUP:
-            InjectTouchUp(event.tfinger.fingerId, FromNormalized(event.tfinger.x, event.tfinger.y));
+            InjectFinger(InputEvent::Type::kUp, event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
             break;
         case SDL_MOUSEMOTION:
             InjectMouseMove(
@@ -51,11 +55,22 @@ void Input::HandleEvent(const SDL_Event& event) {
                 FromWindowUnits(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
             break;
         }
-        case SDL_KEYDOWN:
-            if (!event.key.repeat) _keysDown.push_back(event.key.keysym.sym);
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const Uint16 mod = event.key.keysym.mod;
+            const bool paste = (key == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI)) != 0) ||
+                               (key == SDLK_INSERT && (mod & KMOD_SHIFT) != 0);
+            if (paste) {
+                PasteClipboard();
+            } else if (!event.key.repeat) {
+                InjectKey(key);
+            } else if (key == SDLK_BACKSPACE) {
+                InjectKey(key);  // a held Backspace goes on deleting
+            }
             break;
+        }
         case SDL_TEXTINPUT:
-            _text += event.text.text;
+            InjectText(event.text.text);
             break;
         default:
             break;
@@ -110,6 +125,42 @@ void Input::InjectTouchDown(int64_t fingerId, glm::vec2 position) {
     t.touch = {fingerId, position, {0, 0}, TouchPhase::kBegan};
     t.frameStart = position;
     _touches.push_back(t);
+    LogFinger(InputEvent::Type::kDown, fingerId, position);
+}
+
+void Input::InjectFinger(InputEvent::Type type, int64_t fingerId, glm::vec2 normalized) {
+    // The event keeps the platform's own numbers, so that a recording replays the same pixels.
+    _nextNormalized = normalized;
+    const glm::vec2 position = FromNormalized(normalized.x, normalized.y);
+    switch (type) {
+        case InputEvent::Type::kDown:
+            InjectTouchDown(fingerId, position);
+            break;
+        case InputEvent::Type::kMove:
+            InjectTouchMove(fingerId, position);
+            break;
+        case InputEvent::Type::kUp:
+            InjectTouchUp(fingerId, position);
+            break;
+        default:
+            assert(false && "InjectFinger takes kDown, kMove or kUp");
+            break;
+    }
+    _nextNormalized.reset();
+}
+
+void Input::LogFinger(InputEvent::Type type, int64_t fingerId, glm::vec2 position) {
+    InputEvent e;
+    e.type = type;
+    e.fingerId = fingerId;
+    e.position = position;
+    e.normalized = _nextNormalized.value_or(ToNormalized(position));
+    _events.push_back(e);
+}
+
+glm::vec2 Input::ToNormalized(glm::vec2 position) const {
+    const glm::vec2 screen = glm::max(glm::vec2(_screen), glm::vec2(1.0f));
+    return {position.x / screen.x, 1.0f - position.y / screen.y};
 }
 
 void Input::InjectTouchMove(int64_t fingerId, glm::vec2 position) {
@@ -118,6 +169,7 @@ void Input::InjectTouchMove(int64_t fingerId, glm::vec2 position) {
     t->touch.position = position;
     t->touch.deltaPosition = position - t->frameStart;
     if (t->touch.phase == TouchPhase::kStationary) t->touch.phase = TouchPhase::kMoved;
+    LogFinger(InputEvent::Type::kMove, fingerId, position);
 }
 
 void Input::InjectTouchUp(int64_t fingerId, glm::vec2 position) {
@@ -129,6 +181,48 @@ void Input::InjectTouchUp(int64_t fingerId, glm::vec2 position) {
         t->liftPending = true;
     else
         t->touch.phase = TouchPhase::kEnded;
+    LogFinger(InputEvent::Type::kUp, fingerId, position);
+}
+
+void Input::InjectKey(SDL_Keycode key) {
+    _keysDown.push_back(key);
+    if (key == SDLK_BACKSPACE) _typing.push_back({TypedInput::Kind::kBackspace, {}});
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) _typing.push_back({TypedInput::Kind::kEnter, {}});
+    InputEvent e;
+    e.type = InputEvent::Type::kKey;
+    e.key = key;
+    _events.push_back(e);
+}
+
+void Input::InjectText(const std::string& text, bool pasted) {
+    if (text.empty()) return;
+    _text += text;
+    _typing.push_back({TypedInput::Kind::kText, text});
+    InputEvent e;
+    e.type = InputEvent::Type::kText;
+    e.text = text;
+    e.pasted = pasted;
+    _events.push_back(e);
+}
+
+void Input::PasteClipboard() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || !SDL_HasClipboardText()) return;
+    char* clipboard = SDL_GetClipboardText();
+    if (!clipboard) return;
+    // One line: a pasted line break would end nothing in a one-line field, so it is dropped.
+    std::string text(clipboard);
+    SDL_free(clipboard);
+    std::erase_if(text, [](char c) { return c == '\n' || c == '\r'; });
+    InjectText(text, true);
+}
+
+void Input::SetFocused(bool focused) {
+    if (focused == _focused) return;
+    _focused = focused;
+    InputEvent e;
+    e.type = InputEvent::Type::kFocus;
+    e.focused = focused;
+    _events.push_back(e);
 }
 
 void Input::InjectMouseMove(glm::vec2 position) {

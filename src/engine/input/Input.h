@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,29 @@ struct Touch {
 // the touches that ended this frame. A finger that goes down and up within one frame is reported as
 // kBegan in that frame and kEnded in the next, so no tap is lost. On desktop, SDL also sends mouse
 // clicks as touches (the window sets SDL_HINT_MOUSE_TOUCH_EVENTS), so every run sees touches.
+// What the player typed this frame into a text field, in the order it came: text (typed or pasted)
+// and the editing keys, each press counted (quick typing sends several in one frame).
+struct TypedInput {
+    enum class Kind { kText, kBackspace, kEnter };
+    Kind kind = Kind::kText;
+    std::string text;  // kText only
+};
+
+// One thing the player did this frame, in arrival order, for recording a run (positions in drawable
+// pixels, bottom-left origin). Keys are those that went down (Escape, Return, ...); typed characters
+// and pasted text come as kText (pasted marks a paste).
+struct InputEvent {
+    enum class Type { kDown, kMove, kUp, kKey, kText, kFocus };
+    Type type = Type::kDown;
+    int64_t fingerId = 0;
+    glm::vec2 position{0, 0};
+    glm::vec2 normalized{0, 0};  // the same position from 0 to 1 across the window, top-left origin
+    SDL_Keycode key = 0;
+    std::string text;
+    bool pasted = false;
+    bool focused = true;  // kFocus only
+};
+
 class Input {
 public:
     static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
@@ -64,6 +88,15 @@ public:
     // Keys that went down this frame (SDL key codes) and the UTF-8 text typed this frame.
     bool GetKeyDown(SDL_Keycode key) const;
     const std::string& textInput() const { return _text; }
+    // This frame's typing for a text field, in order (Ctrl+V or Shift+Insert pastes the clipboard).
+    const std::vector<TypedInput>& typing() const { return _typing; }
+    // This frame's events in arrival order.
+    const std::vector<InputEvent>& events() const { return _events; }
+
+    // Whether the game has the player's attention: the window has the focus and is not minimised or
+    // in the background. Set by the window (or a script) each frame; a change is an event.
+    void SetFocused(bool focused);
+    bool focused() const { return _focused; }
 
     // Set from the command line (--dev): the desktop development run, which reads the mouse.
     bool isDevRun = false;
@@ -72,8 +105,17 @@ public:
     void InjectTouchDown(int64_t fingerId, glm::vec2 position);
     void InjectTouchMove(int64_t fingerId, glm::vec2 position);
     void InjectTouchUp(int64_t fingerId, glm::vec2 position);
+    // A point from 0 to 1 across the window (top-left origin) in drawable pixels (bottom-left).
+    glm::vec2 ToPixels(glm::vec2 normalized) const { return FromNormalized(normalized.x, normalized.y); }
+    // A finger event (kDown, kMove or kUp) at a point from 0 to 1 across the window, top-left origin,
+    // as the platform reports touches.
+    void InjectFinger(InputEvent::Type type, int64_t fingerId, glm::vec2 normalized);
     void InjectMouseMove(glm::vec2 position);
     void InjectMouseButton(int button, bool down, glm::vec2 position);
+    // A key going down, as a keyboard sends it (Backspace and Return also edit the focused field).
+    void InjectKey(SDL_Keycode key);
+    // Typed (or pasted) UTF-8 text.
+    void InjectText(const std::string& text, bool pasted = false);
 
 private:
     struct TouchState {
@@ -82,6 +124,10 @@ private:
         bool liftPending = false;    // lifted in the frame it began; ends next frame
     };
     TouchState* FindTouch(int64_t fingerId);
+    void LogFinger(InputEvent::Type type, int64_t fingerId, glm::vec2 position);
+    glm::vec2 ToNormalized(glm::vec2 position) const;
+    std::optional<glm::vec2> _nextNormalized;  // the exact normalized point of the finger event in hand
+    void PasteClipboard();
     glm::vec2 FromWindowUnits(float x, float y) const;
     glm::vec2 FromNormalized(float x, float y) const;
 
@@ -94,6 +140,9 @@ private:
     glm::vec2 _mousePosition{0, 0};
     std::vector<SDL_Keycode> _keysDown;
     std::string _text;
+    std::vector<TypedInput> _typing;
+    std::vector<InputEvent> _events;
+    bool _focused = true;
 };
 
 }  // namespace engine

@@ -155,7 +155,16 @@ bool Window::PollEvents(Input& input) {
     return !quit;
 }
 
+namespace {
+bool gQuitRequested = false;
+}  // namespace
+
+bool Window::quitRequested() {
+    return gQuitRequested;
+}
+
 void Window::RequestQuit() {
+    gQuitRequested = true;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     SDL_Event event{};
     event.type = SDL_QUIT;

@@ -51,6 +51,8 @@ public:
     // Asks the app to close, as the window's close button does (PollEvents then returns false). Does
     // nothing while SDL's video subsystem is not running, as in headless runs and tests.
     static void RequestQuit();
+    // Whether RequestQuit was called (a run with no window ends on it too).
+    static bool quitRequested();
 
     // False while the window has lost focus, is minimised or the app is in the background: the app
     // should pause (skip game time) then. Starts true, so a display without a window manager never

@@ -297,6 +297,7 @@ void ServicesOverlay::BuildInterstitial(Transform& root) {
                                "", 42.0f, settings.softInk, HorizontalAlign::kCenter, kRegularFont);
 
     _skipButton = &PillButton(card.transform(), "Skip", "Skip", {0.0f, 112.0f}, settings.ink);
+    _skipButton->id = "skip";
     _skipButton->AddClickListener([this] {
         if (ads) ads->SkipInterstitial();
         Refresh();
@@ -362,6 +363,7 @@ void ServicesOverlay::BuildLeaderboard(Transform& root) {
                         HorizontalAlign::kCenter, kRegularFont);
 
     _closeButton = &PillButton(card.transform(), "Close", "Close", {0.0f, 120.0f}, settings.button);
+    _closeButton->id = "close";
     _closeButton->AddClickListener([this] {
         if (leaderboard) leaderboard->HideLeaderboard();
         Refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,8 @@ class Graphic;
 // while pressed and under the pointer its target graphic is tinted darker.
 class Button : public Component {
 public:
+    // The name that scripts and tests tap it by ("resume", "digit4"); empty for none.
+    std::string id;
     // The graphic that shows the button's state; when unset, the first Graphic on the button's object
     // (looked up when the button wakes).
     Graphic* targetGraphic = nullptr;

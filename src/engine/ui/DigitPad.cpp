@@ -47,6 +47,7 @@ void DigitPad::Awake() {
 
         auto& button = object.AddComponent<Button>();
         button.targetGraphic = &image;
+        button.id = name == "C" ? "clear" : name == "<" ? "delete" : "digit" + std::string(name);
         button.AddClickListener([this, i] { Press(i); });
         _keys[static_cast<size_t>(i)] = &button;
     }

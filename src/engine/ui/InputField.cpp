@@ -41,7 +41,14 @@ void InputField::OnDisable() {
 
 void InputField::SetText(const std::string& text) {
     _text.clear();
+    _allSelected = false;
+    _overflowed = false;
     Append(text);
+    RefreshDisplay();
+}
+
+void InputField::SelectAll() {
+    _allSelected = !_text.empty();
     RefreshDisplay();
 }
 
@@ -68,11 +75,21 @@ void InputField::HandleTextInput(const std::string& typed) {
 }
 
 void InputField::Type(const std::string& typed) {
+    if (_allSelected) {
+        _text.clear();
+        _overflowed = false;
+    }
+    _allSelected = false;
     Append(typed);
     RefreshDisplay();
 }
 
 void InputField::DeleteLast() {
+    _overflowed = false;
+    if (_allSelected) {
+        _text.clear();
+        _allSelected = false;
+    }
     // Drop the continuation bytes, then the lead byte of the last code point.
     while (!_text.empty() && (static_cast<unsigned char>(_text.back()) & 0xC0) == 0x80) _text.pop_back();
     if (!_text.empty()) _text.pop_back();
@@ -113,7 +130,10 @@ void InputField::Append(const std::string& typed) {
         }
         const std::string character = typed.substr(i, length);
         i += length;
-        if (characterLimit > 0 && count >= characterLimit) break;
+        if (characterLimit > 0 && count >= characterLimit) {
+            _overflowed = true;
+            break;
+        }
         bool accepted = false;
         switch (contentType) {
             case ContentType::kStandard:
@@ -134,7 +154,12 @@ void InputField::Append(const std::string& typed) {
 }
 
 void InputField::RefreshDisplay() {
-    if (textComponent) textComponent->text = _focused ? _text + "|" : _text;
+    if (textComponent) {
+        // A selection shows in the selection colour with no caret: what is typed next replaces it.
+        if (!_textColor) _textColor = textComponent->color;
+        textComponent->color = _allSelected ? selectionColor : *_textColor;
+        textComponent->text = _focused && !_allSelected ? _text + "|" : _text;
+    }
     if (placeholder) placeholder->enabled = _text.empty();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Math.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -36,22 +38,35 @@ public:
     // Shown while the text is empty; usually on a child object. Optional.
     Text* placeholder = nullptr;
 
+    // Drawn in place of the text's own colour while the whole text is selected.
+    Color selectionColor{0.25f, 0.45f, 0.95f, 1.0f};
+
     const std::string& text() const { return _text; }
     // Replaces the text; it is filtered by the content type and cut to the character limit, as typed
-    // text is. Runs no listener.
+    // text is. Runs no listener. Ends a selection.
     void SetText(const std::string& text);
+    // Selects the whole text: the next typed text replaces it and the next delete clears it, so a
+    // field filled with a value takes a new one without erasing first. The selection lasts until an
+    // edit or SetText, whatever happens to the focus meanwhile (an on-screen key takes the focus).
+    void SelectAll();
+    bool isAllSelected() const { return _allSelected; }
+    // Whether typed characters were dropped at the character limit since the text was last set or
+    // shortened: the text is then not what was typed, and a form should refuse it.
+    bool overflowed() const { return _overflowed; }
 
     void Focus();
     void Blur();
     bool isFocused() const { return _focused; }
 
-    // Appends the accepted characters of `typed` (UTF-8); ignored unless focused.
+    // Appends the accepted characters of `typed` (UTF-8), or replaces a selection with them; ignored
+    // unless focused.
     void HandleTextInput(const std::string& typed);
-    // Backspace removes the last character; Enter ends the edit. Ignored unless focused.
+    // Backspace removes the last character (or the selection); Enter ends the edit. Ignored unless
+    // focused.
     void HandleKey(EditKey key);
 
     // Edits from on-screen keys, focused or not: append the accepted characters of `typed`, remove
-    // the last character.
+    // the last character; each replaces or clears a selection as typing does.
     void Type(const std::string& typed);
     void DeleteLast();
 
@@ -73,6 +88,9 @@ private:
 
     std::string _text;
     bool _focused = false;
+    bool _allSelected = false;
+    bool _overflowed = false;
+    std::optional<Color> _textColor;  // the text's own colour, kept while the selection colour shows
     std::vector<std::function<void(const std::string&)>> _endEditListeners;
     std::vector<std::function<void(const std::string&)>> _submitListeners;
 };

@@ -67,6 +67,25 @@ RectTransform* UiSystem::HitTest(glm::vec2 screenPoint) const {
     return nullptr;
 }
 
+std::vector<ShownButton> UiSystem::ShownButtons() const {
+    std::vector<ShownButton> shown;
+    for (const auto& object : _scene->objects()) {
+        Button* button = object->GetComponent<Button>();
+        if (!button || button->id.empty() || !button->isActive()) continue;
+        const auto* rect = object->GetComponent<RectTransform>();
+        if (!rect) continue;
+        const UiRect pixels = rect->rectInPixels();
+        if (ButtonUnder(pixels.center()) == button) shown.push_back({button, pixels});
+    }
+    return shown;
+}
+
+std::optional<ShownButton> UiSystem::FindShownButton(const std::string& id) const {
+    for (const ShownButton& b : ShownButtons())
+        if (b.button->id == id) return b;
+    return std::nullopt;
+}
+
 Button* UiSystem::ButtonUnder(glm::vec2 point) const {
     RectTransform* hit = HitTest(point);
     return hit ? hit->gameObject().GetComponentInParent<Button>() : nullptr;

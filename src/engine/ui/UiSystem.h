@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -25,9 +27,15 @@ enum class EditKey { kBackspace, kEnter };
 //   BuildDrawList(window size) after the frame, for the renderer
 // Everything runs on the main thread. Listeners run inside these calls and may show or hide objects
 // or ask for a scene load.
+// A button that a finger can tap now, with its rectangle in screen pixels (bottom-left origin).
+struct ShownButton {
+    Button* button = nullptr;
+    UiRect rect;
+};
+
 class UiSystem : public SceneSystem {
 public:
-    explicit UiSystem(Scene& /*scene*/) {}
+    explicit UiSystem(Scene& scene) : _scene(&scene) {}
     // Turns SDL text input off if a field was still focused when the scene ended (no listener runs).
     ~UiSystem() override;
 
@@ -42,6 +50,11 @@ public:
     UiDrawList BuildDrawList(glm::vec2 screenSizePixels);
     // The topmost raycast target under the point over every shown canvas; nullptr if none.
     RectTransform* HitTest(glm::vec2 screenPoint) const;
+    // Every shown button with an id whose centre is not covered by another element, in creation
+    // order: what a finger can tap. Uses the screen size last set.
+    std::vector<ShownButton> ShownButtons() const;
+    // The shown button with this id (the first, should two be shown); nothing if none.
+    std::optional<ShownButton> FindShownButton(const std::string& id) const;
 
     // One pointer sample per frame: the first touch (or the mouse) and whether it is down. A press
     // begins on the frame `down` turns true, over the topmost target under the point: a button there
@@ -75,6 +88,7 @@ private:
     void Press(glm::vec2 point);
     void Release();
 
+    Scene* _scene;
     std::vector<Canvas*> _canvases;
     bool _pointerDown = false;
     glm::vec2 _lastPoint{0.0f};
