@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Web.h"
 #include "engine/storage/AtomicFile.h"
 
 #include <SDL.h>
@@ -186,6 +187,7 @@ bool MemorySettings::Save(const Values& values) {
 // --- FileSettings ----------------------------------------------------------------------------------
 
 FileSettings::FileSettings(std::filesystem::path folder) : _folder(std::move(folder)) {
+    if (web::IsBrowser()) _afterSave = web::PersistFiles;
     if (!EnsureFolder()) {
         // Reported here, once, in the folder's own words; later saves fail for the same reason.
         LogError("settings: " + _folderError + "; values are kept in memory only");
@@ -292,10 +294,12 @@ bool FileSettings::Save(const Values& values) {
         return false;
     }
     _saveFailureLogged = false;
+    if (_afterSave) _afterSave();
     return true;
 }
 
 std::filesystem::path DefaultDataDir() {
+    if (web::IsBrowser()) return web::kDataDir;
     char* prefPath = SDL_GetPrefPath("Spinfall", "Spinfall");
     if (prefPath == nullptr) {
         LogWarning(std::string("settings: no per-user data folder (") + SDL_GetError() +
