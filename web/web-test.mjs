@@ -164,7 +164,7 @@ try {
   }
 
   // --- The stored level and the consent answer survive a reload ------------------------------------
-  await page.waitForFunction(() => window.spinfall.stored(), { timeout: 5000 }).catch(() => {});
+  // At once, without waiting for the copy to IndexedDB: a save is never lost to a quick reload.
   await page.reload({ waitUntil: 'load' });
   const reloaded = await waitFor(page, 'the game after a reload', (x) => x.scene !== 'Startup', 60000);
   check(reloaded && reloaded.scene !== 'GDPR', 'the consent answer survives a reload');

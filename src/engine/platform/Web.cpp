@@ -79,6 +79,16 @@ EMSCRIPTEN_KEEPALIVE const char* spinfall_state() {
 namespace engine::web {
 
 void PersistFiles() {
+    // The copy to IndexedDB runs on after this returns, and a page closed or reloaded meanwhile would
+    // lose the save; so the settings file also goes at once, synchronously, into the page's local
+    // storage, which the page puts back over IndexedDB's copy when it loads (pre.js).
+    EM_ASM({
+        try {
+            localStorage.setItem('spinfall/settings.ini', FS.readFile('/data/settings.ini', {encoding : 'utf8'}));
+        } catch (e) {
+            // No local storage (private browsing, full): IndexedDB alone keeps the save.
+        }
+    });
     if (g_syncing) {
         g_syncAgain = true;
         return;
