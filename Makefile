@@ -20,7 +20,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = SettingsParseFuzz SettingsFileFuzz MazeLayoutFuzz
 
-.PHONY: deps configure build run test sanitize-build sanitize bench play-report play-seeds fuzz format clean
+.PHONY: deps configure build run test sanitize-build sanitize bench play-report play-seeds fuzz format clean \
+	web web-serve web-test
 
 deps:
 	@./scripts/deps.sh
@@ -82,3 +83,19 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+
+# The browser build (docs/web.md). `make web` installs what is missing (scripts/web-deps.sh: Debian's
+# emscripten and chromium, and SDL2, SDL2_ttf, freetype and Bullet built once from Debian's sources
+# into $(WEB_BUILD)/deps), then builds the page into $(WEB_BUILD). `make web-serve` serves it on
+# 127.0.0.1:$(WEB_PORT); `make web-test` plays it in headless chromium with touch events.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+web:
+	@WEB_BUILD=$(CURDIR)/$(WEB_BUILD) ./scripts/web-build.sh
+
+web-serve: web
+	@echo "web-serve: http://127.0.0.1:$(WEB_PORT)/ (WEB_HOST=0.0.0.0 to open it from a phone on this network)"
+	cd $(WEB_BUILD) && python3 -m http.server $(WEB_PORT) --bind $${WEB_HOST:-127.0.0.1}
+
+web-test: web
+	@WEB_BUILD=$(CURDIR)/$(WEB_BUILD) ./scripts/web-test.sh

@@ -37,6 +37,11 @@
 #include "scenes/SandboxScene.h"
 #include "scenes/StartupScene.h"
 
+#ifdef __EMSCRIPTEN__
+#include "app/WebState.h"
+#include "engine/platform/Web.h"
+#endif
+
 namespace spinfall {
 
 namespace {
@@ -315,6 +320,79 @@ bool CheckOutputPaths(const AppOptions& options) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's frame loop: the page calls the frame once per display refresh and this never returns
+// (the caller's objects stay alive for the page's life). The page's visibility stands for the
+// window's focus: hidden saves what is unsaved and pauses, as losing focus does on a desktop; the game
+// resumes from its pause card. A frame budget (--frames) ends the run: the end-of-run output is
+// written and the page is told the exit code.
+[[noreturn]] void RunWeb(engine::SceneManager& scenes, Platform& platform, const AppOptions& options,
+                         const PlayRecorder* recorder, RunInput& run) {
+    std::string error;
+    engine::WindowSettings windowSettings;
+    windowSettings.preferGles = true;  // WebGL2 is OpenGL ES 3.0
+    windowSettings.allowOffscreen = true;
+    auto window = engine::Window::Open(windowSettings, error);
+    auto renderer = window ? engine::Renderer::Create(*window, error) : nullptr;
+    if (!renderer) {
+        engine::LogError("cannot start the renderer: " + error);
+        engine::web::NotifyExit(1);
+        engine::web::RunFrameLoop([] { engine::web::StopFrameLoop(); });
+    }
+    bool hidden = false;
+    int frame = 0;
+    engine::web::PageHooks hooks;
+    hooks.hidden = [&] {
+        hidden = true;
+        platform.settings.Flush();
+        if (auto* game = scenes.current()->FindFirst<GameSystem>()) game->Pause();
+    };
+    hooks.shown = [&] { hidden = false; };
+    hooks.state = [&] {
+        const glm::vec2 pixels = window->drawableSize();
+        const float cssPerPixel = pixels.x > 0 ? static_cast<float>(window->windowSize().x) / pixels.x : 1.0f;
+        return PageStateJson(*scenes.current(), pixels, cssPerPixel, frame);
+    };
+    engine::web::SetPageHooks(std::move(hooks));
+
+    const int frames = options.frames.value_or(0);
+    double last = Seconds();
+    engine::web::RunFrameLoop([&] {
+        window->PollEvents(platform.input);
+        const double now = Seconds();
+        float dt = static_cast<float>(now - last);
+        last = now;
+        // The player's side of the frame, as in a window: the visible page stands for the focus.
+        std::string error;
+        if (!run.BeginFrame(scenes, platform.input, !hidden, error)) {
+            engine::LogError(error);
+            engine::web::StopFrameLoop();
+            engine::web::NotifyExit(1);
+            return;
+        }
+        dt = run.FrameTime(dt);
+
+        engine::UiDrawList ui;
+        scenes.RunFrame(dt, [&](engine::Scene& scene) {
+            if (auto* system = scene.FindSystem<engine::UiSystem>()) ui = system->BuildDrawList(window->drawableSize());
+            renderer->Render(scene, &ui);
+        });
+        run.EndFrame(dt);
+        platform.Tick(now);
+        window->Swap();
+        if (++frame == 1) engine::web::NotifyFirstFrame();
+        if ((frames > 0 && frame >= frames) || Done(recorder)) {
+            engine::web::StopFrameLoop();
+            platform.settings.Flush();
+            if (options.physicsStats)
+                if (const auto* stats = scenes.current()->FindFirst<PhysicsStats>()) stats->Report(std::cout);
+            std::cout << std::flush;
+            engine::web::NotifyExit(0);
+        }
+    });
+}
+#endif
+
 }  // namespace
 
 int RunApp(const AppOptions& options) {
@@ -367,6 +445,9 @@ int RunApp(const AppOptions& options) {
     // The game opens through the start-up scene's consent gate.
     scenes.LoadSceneNow(options.sandbox ? kSandboxSceneName : StartupSceneSettings::kName);
 
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) RunWeb(scenes, platform, options, recorder.get(), run);
+#endif
     int code = options.headless ? RunHeadless(scenes, platform, options, recorder.get(), run)
                                 : RunWindowed(scenes, platform, options, recorder.get(), run);
     if (std::string error; !inputRecorder.Close(error)) {

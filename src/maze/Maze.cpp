@@ -80,8 +80,10 @@ void Maze::ScanExits() {
     const int32_t level = levelMgr->GetLevel();
     const int32_t perBall = MulDivClamped(level, GetBallsCnt(level), _ballsCnt);
 
-    std::vector<Ball*> remaining;
-    remaining.reserve(ballsList.size());
+    // The balls still in the maze go to a list kept for its storage, which then takes the place of
+    // ballsList: a step allocates nothing.
+    std::vector<Ball*>& remaining = _remainingBalls;
+    remaining.clear();
     for (Ball* ball : ballsList) {
         // Judged where the physics has the ball: the maze's new orientation was just written, and
         // the transforms of the balls under it turned with it though the balls have not moved yet.
@@ -94,7 +96,7 @@ void Maze::ScanExits() {
         ball->ReleaseTo(ballsPool->transform());
     }
     if (_firstBallTime < 0 && remaining.size() < ballsList.size()) _firstBallTime = time().Now();
-    ballsList = std::move(remaining);
+    ballsList.swap(remaining);
 
     if (ballsList.size() <= static_cast<size_t>(kDoneBallsLeft)) {
         levelMgr->AddScore(MulDivClamped(level, static_cast<int64_t>(ballsList.size()), 1));
@@ -209,8 +211,8 @@ void Maze::GenerateBalls() {
 
     // The maze's own generator, not the game's: how many score labels and effects drew numbers
     // before this maze does not move its balls.
-    engine::RandomGenerator placement(
-        static_cast<int32_t>(static_cast<uint32_t>(_placementSeed) ^ (static_cast<uint32_t>(ballSeed) * 0x9E3779B9u)));
+    engine::RandomGenerator placement(static_cast<int32_t>(static_cast<uint32_t>(_placementSeed) ^
+                                                           (static_cast<uint32_t>(ballSeed) * 0x9E3779B9u)));
     std::vector<Ball*> created;
     created.reserve(static_cast<size_t>(std::max(0, n)));
     bool reported = false;

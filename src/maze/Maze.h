@@ -112,6 +112,7 @@ private:
 
     float _currentRotation = 0;
     float _targetRotation = 0;
+    std::vector<Ball*> _remainingBalls;  // ScanExits' list, kept for its storage
     float _currentXRotation = 0;
     float _targetXRotation = 0;
     float _firstBallTime = -1;

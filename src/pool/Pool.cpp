@@ -42,15 +42,16 @@ void Pool::Init() {
 }
 
 void Pool::Update() {
-    std::vector<IPoolable*> stillUsed;
-    stillUsed.reserve(used.size());
+    // The pieces still in use go to a list of their own, which then takes the place of `used`; both
+    // keep their storage from frame to frame, so a frame allocates nothing.
+    _stillUsed.clear();
     for (IPoolable* piece : used) {
         if (piece->CanRemove())
             TakeBack(*piece);
         else
-            stillUsed.push_back(piece);
+            _stillUsed.push_back(piece);
     }
-    used = std::move(stillUsed);
+    used.swap(_stillUsed);
 }
 
 }  // namespace spinfall

@@ -49,7 +49,8 @@ protected:
 private:
     void TakeBack(IPoolable& piece);
 
-    std::vector<IPoolable*> _made;  // every copy, in the order made
+    std::vector<IPoolable*> _made;       // every copy, in the order made
+    std::vector<IPoolable*> _stillUsed;  // the frame scan's list, kept for its storage
 };
 
 }  // namespace spinfall

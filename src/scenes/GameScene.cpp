@@ -26,7 +26,7 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
-#include "input/Autoplay.h"
+#include "planner/Autoplay.h"
 #include "input/TouchIcon.h"
 #include "input/TouchListener.h"
 #include "maze/Ball.h"

@@ -25,7 +25,9 @@ public:
     virtual void HandleClick() = 0;
 
 protected:
-    void Start() override;
+    // Listens from Awake, not Start: a held (paused) scene starts nothing, and the pause card that
+    // opens while it is held must answer its buttons.
+    void Awake() override;
 };
 
 // The finish screen's button, in this order: hides the banner advert, shows an interstitial (not

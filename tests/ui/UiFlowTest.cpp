@@ -176,6 +176,20 @@ TEST_F(UiFlowTest, BackOpensAndClosesThePauseCardAndClosesSettingsFirst) {
     EXPECT_TRUE(uiMgr->CanHandleTouchAction());
 }
 
+// Going to the background pauses between frames, and the app then holds the scene still: the card
+// that opens then has never run a frame, and its buttons still answer.
+TEST_F(UiFlowTest, PauseCardOpenedWhileTheSceneIsHeldResumesFromItsButton) {
+    Build(1);
+    gameSystem->HandleDelta(0.0f);
+    StepFrames(1);
+    gameSystem->Pause();
+    manager.SetPaused(true);
+    StepFrames(2);
+    Click(Named(*uiMgr->pauseMenu, "Resume"));
+    EXPECT_FALSE(gameSystem->isPaused());
+    EXPECT_FALSE(uiMgr->pauseMenu->activeSelf());
+}
+
 TEST_F(UiFlowTest, RestartStartsTheLevelAgainAndWaitsOutTransitions) {
     Build(1);
     GameMgr& gameMgr = *gameSystem->gameMgr;

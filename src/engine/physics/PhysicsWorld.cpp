@@ -5,6 +5,9 @@
 #include <cassert>
 #include <cmath>
 #include <ctime>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <limits>
 #include <map>
 #include <optional>
@@ -37,9 +40,15 @@ constexpr int kManifoldPool = 8192;
 constexpr int kAlgorithmPool = 8192;
 
 double ThreadCpuMs() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no CPU-time clock (it reads 0); on its single thread the wall clock, in
+    // milliseconds, is the nearest measure.
+    return emscripten_get_now();
+#else
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+#endif
 }
 
 btTransform WorldPose(const Transform& t) {

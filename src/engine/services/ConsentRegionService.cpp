@@ -9,6 +9,10 @@
 
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -212,9 +216,52 @@ DeviceRegionInfo ReadDeviceRegionInfo(const std::function<const char*(const char
     return info;
 }
 
+DeviceRegionInfo BrowserRegionInfo(std::string_view timeZone, std::string_view language) {
+    DeviceRegionInfo info;
+    info.locale = std::string(Trim(language));
+    info.timeZone = NormalizeZoneName(timeZone);
+    return info;
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The browser's time zone (zone != 0) or language, as a string the caller frees; empty when the
+// browser gives nothing.
+EM_JS(char*, spinfall_browser_region_value, (int zone), {
+    var value = '';
+    try {
+        value = zone ? Intl.DateTimeFormat().resolvedOptions().timeZone : navigator.language;
+    } catch (e) {
+    }
+    value = value || '';
+    var size = lengthBytesUTF8(value) + 1;
+    var text = _malloc(size);
+    stringToUTF8(value, text, size);
+    return text;
+});
+
+namespace {
+
+std::string FromBrowser(bool zone) {
+    char* text = spinfall_browser_region_value(zone ? 1 : 0);
+    std::string value = text ? text : "";
+    std::free(text);
+    return value;
+}
+
+}  // namespace
+
+DeviceRegionInfo ReadDeviceRegionInfo() {
+    return BrowserRegionInfo(FromBrowser(true), FromBrowser(false));
+}
+
+#else
+
 DeviceRegionInfo ReadDeviceRegionInfo() {
     return ReadDeviceRegionInfo([](const char* name) -> const char* { return std::getenv(name); });
 }
+
+#endif
 
 LocalConsentRegionService::LocalConsentRegionService(DeviceSource source) : _source(std::move(source)) {
     if (!_source) _source = [] { return ReadDeviceRegionInfo(); };

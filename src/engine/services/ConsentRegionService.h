@@ -54,7 +54,13 @@ struct DeviceRegionInfo {
 // else `etc`/timezone, else the zone that the `etc`/localtime symbolic link points at.
 DeviceRegionInfo ReadDeviceRegionInfo(const std::function<const char*(const char*)>& getEnv,
                                       const std::filesystem::path& etc = "/etc");
+// In a browser build: what the browser says (BrowserRegionInfo of its Intl time zone and
+// navigator.language).
 DeviceRegionInfo ReadDeviceRegionInfo();
+// The device as a browser describes it: `timeZone` from Intl.DateTimeFormat().resolvedOptions()
+// ("Europe/Berlin", "UTC"; empty when it has none) and `language` from navigator.language, a BCP 47
+// tag ("de-DE", "en", "es-419").
+DeviceRegionInfo BrowserRegionInfo(std::string_view timeZone, std::string_view language);
 
 // The upper-case two-letter territory of a POSIX ("de_DE.UTF-8@euro") or BCP 47 ("de-DE") locale
 // name; nothing when the name has none ("C", "POSIX", "en").

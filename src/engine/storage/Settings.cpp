@@ -1,6 +1,7 @@
 #include "engine/storage/Settings.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Web.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/FolderLock.h"
 
@@ -206,6 +207,7 @@ bool MemorySettings::Save(const Values& values) {
 // --- FileSettings ----------------------------------------------------------------------------------
 
 FileSettings::FileSettings(std::filesystem::path folder) : _folder(std::move(folder)) {
+    if (web::IsBrowser()) _afterSave = web::PersistFiles;
     if (!EnsureFolder()) {
         // Reported here, once, in the folder's own words; later saves fail for the same reason.
         LogError("settings: " + _folderError + "; values are kept in memory only");
@@ -312,6 +314,7 @@ bool FileSettings::Save(const Values& values) {
         return false;
     }
     _saveFailureLogged = false;
+    if (_afterSave) _afterSave();
     return true;
 }
 
@@ -325,6 +328,7 @@ bool FileSettings::SaveMerged(const Values& values, std::string& failure) {
 }
 
 std::filesystem::path DefaultDataDir() {
+    if (web::IsBrowser()) return web::kDataDir;
     char* prefPath = SDL_GetPrefPath("Spinfall", "Spinfall");
     if (prefPath == nullptr) {
         LogWarning(std::string("settings: no per-user data folder (") + SDL_GetError() +

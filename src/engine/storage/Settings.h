@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -152,6 +153,11 @@ public:
     const std::filesystem::path& Folder() const { return _folder; }
     std::filesystem::path FilePath() const { return _folder / kFileName; }
 
+    // Runs after every save that reached the file, e.g. to copy the folder to lasting storage (the
+    // browser keeps files in memory until they are copied to IndexedDB). In a browser build it
+    // starts as that copy; elsewhere as nothing.
+    void SetAfterSave(std::function<void()> afterSave) { _afterSave = std::move(afterSave); }
+
 protected:
     bool Save(const Values& values) override;
 
@@ -165,6 +171,7 @@ private:
     std::filesystem::path BadFileBase() const { return _folder / (std::string(kFileName) + ".bad"); }
 
     std::filesystem::path _folder;
+    std::function<void()> _afterSave;
     std::string _folderError;  // why the folder could not be created, when it could not
     bool _saveFailureLogged = false;
 };
@@ -181,7 +188,8 @@ ParsedSettings ParseSettingsText(std::string_view text);
 std::string FormatSettingsText(const Settings::Values& values);
 
 // The per-user folder for the game's files (SDL_GetPrefPath("Spinfall", "Spinfall")); the working
-// directory, with a warning, when SDL cannot provide one.
+// directory, with a warning, when SDL cannot provide one. In a browser, the folder the page keeps
+// in IndexedDB.
 std::filesystem::path DefaultDataDir();
 
 }  // namespace engine

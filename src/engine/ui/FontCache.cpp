@@ -3,12 +3,35 @@
 #include <algorithm>
 #include <cctype>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/Web.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+
+// The browser has no fontconfig: the page packs the two DejaVu Sans faces the game uses, and a
+// pattern ("DejaVu Sans:bold") picks one by its style. Any other family gets DejaVu Sans, as
+// fontconfig's fallback would.
+std::optional<std::string> MatchPackedFont(const std::string& name) {
+    const size_t colon = name.find(':');
+    const std::string family = name.substr(0, colon);
+    std::string style = colon == std::string::npos ? "" : name.substr(colon + 1);
+    std::transform(style.begin(), style.end(), style.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (family != "DejaVu Sans")
+        LogWarning("UI text: font '" + family + "' is not packed with the page, using DejaVu Sans");
+    const bool bold = style.find("bold") != std::string::npos;
+    return std::string(web::kFontDir) + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+}
+
+#else
 
 std::string AsString(const FcChar8* s) {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
@@ -62,6 +85,8 @@ std::optional<std::string> MatchWithFontconfig(const std::string& name) {
     return file;
 }
 
+#endif
+
 }  // namespace
 
 FontCache& FontCache::Instance() {
@@ -91,7 +116,11 @@ std::optional<std::string> FontCache::FindFile(const std::string& name) {
     if (!name.empty() && name.front() == '/')
         file = name;
     else
+#ifdef __EMSCRIPTEN__
+        file = MatchPackedFont(name);
+#else
         file = MatchWithFontconfig(name);
+#endif
     _files[name] = file;
     return file;
 }

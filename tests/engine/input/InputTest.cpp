@@ -2,6 +2,10 @@
 
 #include "engine/input/Input.h"
 
+#include <SDL.h>
+
+#include <string>
+
 namespace engine {
 namespace {
 
@@ -110,6 +114,50 @@ TEST_F(InputTest, MouseEdgesLastOneFrameAndReleaseAllLetsGo) {
     EXPECT_FALSE(input.GetMouseButtonUp(0));
     EXPECT_EQ(input.touchCount(), 0);
     EXPECT_FALSE(input.GetMouseButton(7)) << "out-of-range buttons read false";
+}
+
+SDL_Event Key(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event Text(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, text, sizeof e.text.text);
+    return e;
+}
+
+// Quick typing sends several keys in one frame: each counts, in the order it came, a held Backspace
+// goes on deleting, and Ctrl+V pastes the clipboard's one line.
+TEST_F(InputTest, EveryKeyOfAFrameCountsInOrderAndCtrlVPastes) {
+    input.BeginFrame();
+    for (const SDL_Event& e : {Text("4"), Text("2"), Key(SDLK_BACKSPACE), Key(SDLK_BACKSPACE, KMOD_NONE, 1),
+                               Text("7"), Key(SDLK_RETURN)})
+        input.HandleEvent(e);
+    std::string seen;
+    for (const TypedInput& t : input.typing())
+        seen += t.kind == TypedInput::Kind::kText        ? t.text
+                : t.kind == TypedInput::Kind::kBackspace ? "<"
+                                                         : "#";
+    EXPECT_EQ(seen, "42<<7#");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no display for the clipboard: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("clipboard", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    ASSERT_EQ(SDL_SetClipboardText("12\n34"), 0) << SDL_GetError();
+    input.BeginFrame();
+    input.HandleEvent(Key(SDLK_v, KMOD_LCTRL));
+    ASSERT_EQ(input.typing().size(), 1u);
+    EXPECT_EQ(input.typing()[0].text, "1234");
+    ASSERT_EQ(input.events().size(), 1u);
+    EXPECT_TRUE(input.events()[0].pasted);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -91,6 +91,32 @@ TEST(ConsentRegionTest, MethodsAreTriedInOrderUntilOneCanTell) {
     }
 }
 
+// What a browser reports: Intl's zone name and navigator.language's BCP 47 tag, through the gate's
+// order of methods.
+TEST(ConsentRegionTest, BrowserTimeZoneAndLanguageGiveTheGatesAnswer) {
+    struct Case {
+        const char* zone;
+        const char* language;
+        RegionResult expected;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", "de-DE", kIn},
+        {"Europe/Berlin", "en-US", kOut},   // the language's territory answers first
+        {"Europe/Berlin", "en", kIn},       // no territory: the zone answers
+        {"America/Sao_Paulo", "pt-BR", kOut},
+        {"Europe/Lisbon", "es-419", kIn},   // a numeric region is no country
+        {"Atlantic/Reykjavik", "zh-Hant-TW", kOut},
+        {"Asia/Tokyo", " fr-FR ", kIn},
+        {"UTC", "en", kUndetermined},
+        {"", "", kUndetermined},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " / " + c.language);
+        EXPECT_EQ(LocalConsentRegionService::Detect(kGateOrder, BrowserRegionInfo(c.zone, c.language)),
+                  c.expected);
+    }
+}
+
 TEST(ConsentRegionTest, CallbackComesFromTickOnceWithTheDeviceAsReadThen) {
     DeviceRegionInfo device{"en_US", "America/Chicago"};
     int reads = 0;

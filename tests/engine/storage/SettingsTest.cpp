@@ -373,6 +373,36 @@ TEST_F(FileSettingsTest, SaveIntoAnUnwritableFolderKeepsValuesAndLogsOnce) {
     EXPECT_EQ(log.Text().find(".tmp"), std::string::npos) << log.Text();
 }
 
+// The hook that copies the folder to lasting storage (IndexedDB in a browser) runs once per save
+// that reached the file: not for a value set again, not for a failed save.
+TEST_F(FileSettingsTest, AfterSaveRunsOnceForEverySaveThatReachedTheFile) {
+    int copies = 0;
+    std::string seen;
+    FileSettings settings(_dir);
+    settings.SetAfterSave([&] {
+        ++copies;
+        seen = ReadFile(Ini());
+    });
+    settings.SetImmediateKeys({"Level"});
+    settings.SetInt("Level", 3);  // saved at once
+    EXPECT_EQ(copies, 1);
+    EXPECT_NE(seen.find("Level=3"), std::string::npos) << "the hook runs after the file is complete";
+    settings.SetInt("Level", 3);
+    settings.SetInt("Sound", 1);  // saved by the delay, or by Flush
+    EXPECT_EQ(copies, 1);
+    settings.Flush();
+    EXPECT_EQ(copies, 2);
+    settings.Flush();
+    EXPECT_EQ(copies, 2);
+
+    LogCapture log;
+    fs::permissions(_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    settings.SetInt("Level", 4);
+    if (::access(_dir.c_str(), W_OK) != 0) {
+        EXPECT_EQ(copies, 2) << "a failed save copies nothing";
+    }
+}
+
 TEST_F(FileSettingsTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     WriteFile(Ini(), "Level=3\n");

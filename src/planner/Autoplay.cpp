@@ -1,4 +1,4 @@
-#include "input/Autoplay.h"
+#include "planner/Autoplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
-#include "input/LegProbe.h"
-#include "input/RouteMap.h"
+#include "planner/LegProbe.h"
+#include "planner/RouteMap.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
 #include "ui/Buttons.h"

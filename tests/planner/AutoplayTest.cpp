@@ -1,4 +1,4 @@
-#include "input/Autoplay.h"
+#include "planner/Autoplay.h"
 
 #include <gtest/gtest.h>
 

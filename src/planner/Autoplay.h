@@ -9,7 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "input/LegProbe.h"
+#include "planner/LegProbe.h"
 
 namespace spinfall {
 

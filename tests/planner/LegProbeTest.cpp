@@ -1,8 +1,8 @@
-#include "input/LegProbe.h"
+#include "planner/LegProbe.h"
 
 #include <gtest/gtest.h>
 
-#include "input/RouteMap.h"
+#include "planner/RouteMap.h"
 
 namespace spinfall {
 namespace {

@@ -1,4 +1,4 @@
-#include "input/LegProbe.h"
+#include "planner/LegProbe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/math/Math.h"
-#include "input/RouteMap.h"
+#include "planner/RouteMap.h"
 
 namespace spinfall {
 

@@ -1,4 +1,4 @@
-#include "input/RouteMap.h"
+#include "planner/RouteMap.h"
 
 #include <algorithm>
 #include <cmath>
