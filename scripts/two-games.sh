@@ -1,7 +1,7 @@
 #!/bin/sh
-# Two games on one data folder for SECONDS (default 60): one plays a chosen level (--level 50: it
-# stores best scores, never the level), the other plays on from the stored level, each started
-# again as soon as it ends. settings.ini is sampled every 0.1 s; a Level lower than in the sample
+# Two games on one data folder for SECONDS (default 60): one plays a chosen level (--level 50, then
+# 51, ...: it stores a new best score each time, never the level), the other plays on from the stored
+# level, each started again as soon as it ends. settings.ini is sampled every 0.1 s; a Level lower than in the sample
 # before is a lost update. Prints the samples' Level values, then the counts.
 # Usage: scripts/two-games.sh BINARY [SECONDS]
 set -u
@@ -10,12 +10,13 @@ seconds=${2:-60}
 dir=$(mktemp -d)
 printf 'Level=1\n' >"$dir/settings.ini"
 end=$(($(date +%s) + seconds))
-(while [ "$(date +%s)" -lt "$end" ]; do
-    "$bin" --headless --autoplay --level 50 --frames 3000 --data-dir "$dir" >/dev/null 2>&1
+(level=50; while [ "$(date +%s)" -lt "$end" ]; do
+    "$bin" --headless --autoplay --level $level --frames 3000 --data-dir "$dir" >/dev/null 2>&1
+    level=$((level + 1))
 done) &
 chosen=$!
 (while [ "$(date +%s)" -lt "$end" ]; do
-    "$bin" --headless --autoplay --frames 3000 --data-dir "$dir" >/dev/null 2>&1
+    "$bin" --headless --autoplay --frames 6000 --data-dir "$dir" >/dev/null 2>&1
 done) &
 onward=$!
 samples=0 lost=0 last=0 seq=""
