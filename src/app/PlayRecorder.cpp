@@ -100,7 +100,8 @@ private:
         }
         if (trace) {
             recorder->TraceLine(
-                nlohmann::json{{"level", _level}, {"subLevel", _subLevel}, {"t", _nextTrace}, {"balls", balls}}
+                nlohmann::json{
+                    {"level", _level}, {"subLevel", _subLevel}, {"t", _nextTrace}, {"balls", balls}}
                     .dump() +
                 '\n');
             _nextTrace += 1;

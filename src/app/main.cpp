@@ -39,11 +39,10 @@ struct Conflict {
     const char* reason;
 };
 constexpr const char* kMazeTools[] = {"--dump-maze", "--maze-svg"};
-constexpr const char* kGameRunOptions[] = {"--level",      "--dev",         "--headless",   "--frames",
-                                           "--screenshot", "--sandbox",     "--autoplay",   "--physics-stats",
-                                           "--levels",     "--report",      "--ball-trace", "--ball-seed",
-                                           "--input",      "--record-input", "--window-size", "--screen",
-                                           "--region"};
+constexpr const char* kGameRunOptions[] = {
+    "--level",    "--dev",           "--headless",    "--frames", "--screenshot", "--sandbox",
+    "--autoplay", "--physics-stats", "--levels",      "--report", "--ball-trace", "--ball-seed",
+    "--input",    "--record-input",  "--window-size", "--screen", "--region"};
 constexpr Conflict kConflicts[] = {
     {"--headless", "--screenshot",
      "a headless run draws nothing, so there is no frame to write (drop --headless)"},
@@ -63,7 +62,9 @@ constexpr Conflict kConflicts[] = {
 
 // Refuses an empty file or folder name (`--report ''` would otherwise write nothing and succeed).
 const CLI::Validator kPathGiven(
-    [](std::string& text) { return text.empty() ? std::string("a file or folder name is needed") : std::string(); },
+    [](std::string& text) {
+        return text.empty() ? std::string("a file or folder name is needed") : std::string();
+    },
     "");
 
 // The first conflicting pair given on the command line, as a message; empty when there is none.

@@ -51,7 +51,7 @@ private:
     // The callback's way back to this component; it expires with the component.
     std::shared_ptr<GDPRHandler*> _self;
     std::vector<engine::RegionDetectionMethod> _methods;  // of the check under way
-    double _checkStartedAt = 0;  // s, game time
+    double _checkStartedAt = 0;                           // s, game time
     bool _waiting = false;
     bool _decided = false;
 };

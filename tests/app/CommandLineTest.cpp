@@ -223,7 +223,9 @@ TEST_F(CommandLineTest, EveryWriterWritesOnlyWhereItBelongs) {
                     std::ofstream(file) << "old";
                     // Every write of the game to a file fails; its output goes through a pipe, which
                     // the limit does not stop.
-                    prefix = "bash -c 'set -o pipefail; trap \"\" XFSZ; (ulimit -f 0; exec \"$@\") 2>&1 | cat' bash";
+                    prefix =
+                        "bash -c 'set -o pipefail; trap \"\" XFSZ; (ulimit -f 0; exec \"$@\") 2>&1 | cat' "
+                        "bash";
                     break;
             }
             std::string args = writer.args;
@@ -234,17 +236,27 @@ TEST_F(CommandLineTest, EveryWriterWritesOnlyWhereItBelongs) {
                 const fs::path written = c.kind == Kind::kSymlink ? target : file;
                 EXPECT_TRUE(fs::is_regular_file(written));
                 EXPECT_NE(ReadFile(written), "old");
-                if (c.kind == Kind::kSymlink) { EXPECT_TRUE(fs::is_symlink(file)); }
+                if (c.kind == Kind::kSymlink) {
+                    EXPECT_TRUE(fs::is_symlink(file));
+                }
                 continue;
             }
             EXPECT_NE(result.code, 0) << result.output;
             EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
             EXPECT_EQ(result.output.find("written"), std::string::npos) << result.output;
             EXPECT_TRUE(fs::is_character_file("/dev/null"));
-            if (c.kind == Kind::kDevice) { EXPECT_TRUE(fs::is_symlink(file)); }
-            if (c.kind == Kind::kFolder) { EXPECT_TRUE(fs::is_directory(file)); }
-            if (c.kind == Kind::kMissingFolder) { EXPECT_FALSE(fs::exists(Data())) << "the game started"; }
-            if (c.kind == Kind::kFullDisk && writer.whole) { EXPECT_EQ(ReadFile(file), "old"); }
+            if (c.kind == Kind::kDevice) {
+                EXPECT_TRUE(fs::is_symlink(file));
+            }
+            if (c.kind == Kind::kFolder) {
+                EXPECT_TRUE(fs::is_directory(file));
+            }
+            if (c.kind == Kind::kMissingFolder) {
+                EXPECT_FALSE(fs::exists(Data())) << "the game started";
+            }
+            if (c.kind == Kind::kFullDisk && writer.whole) {
+                EXPECT_EQ(ReadFile(file), "old");
+            }
             for (const auto& entry : fs::directory_iterator(_dir))
                 EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
         }

@@ -113,7 +113,9 @@ TEST_F(GDPRHandlerTest, NoAnswerWithinThreeSecondsIsDecidedByTheDeviceItself) {
 
 TEST_F(GDPRHandlerTest, AHungCheckOfTheLocalProviderIsDecidedByTheDevicesLocale) {
     // The provider is never ticked, as a look-up that hangs never calls back.
-    engine::LocalConsentRegionService region([] { return engine::DeviceRegionInfo{"de_DE.UTF-8", "Etc/UTC"}; });
+    engine::LocalConsentRegionService region([] {
+        return engine::DeviceRegionInfo{"de_DE.UTF-8", "Etc/UTC"};
+    });
     services.Set<engine::ConsentRegionService>(&region);
     fakes.ads.consentAccepted = false;
     LoadStartup();

@@ -292,7 +292,8 @@ void LocalConsentRegionService::Tick(double /*nowSeconds*/) {
     }
 }
 
-RegionResult LocalConsentRegionService::AnswerWithoutWaiting(const std::vector<RegionDetectionMethod>& methods) {
+RegionResult LocalConsentRegionService::AnswerWithoutWaiting(
+    const std::vector<RegionDetectionMethod>& methods) {
     // Telephony and the online look-up are not available here, so every method answers at once.
     return _fixedAnswer ? *_fixedAnswer : Detect(methods, _source());
 }

@@ -17,8 +17,7 @@ constexpr auto kRetryInterval = std::chrono::milliseconds(2);
 FolderLock::FolderLock(const std::filesystem::path& folder) {
     _fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (_fd < 0) return;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kWaitSeconds);
     while (true) {
         if (::flock(_fd, LOCK_EX | LOCK_NB) == 0) {
             _held = true;
