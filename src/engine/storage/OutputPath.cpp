@@ -93,6 +93,9 @@ bool CheckOutputPath(const fs::path& path, std::string& error) {
     if (!target) return false;
     const fs::path probe = TemporaryPathFor(*target);
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    // A file of that name left by an ended process of the same id proves the folder writable too;
+    // the write itself replaces it.
+    if (fd < 0 && errno == EEXIST) return true;
     if (fd < 0) {
         error = "cannot create a file beside " + target->string() + ": " + std::strerror(errno);
         return false;
