@@ -188,6 +188,8 @@ try {
   const paused = await waitFor(page, 'the pause card', (x) => x.screen === 'pause', 5000);
   check(hiddenState === 'hidden' && paused, `hiding the page pauses the game (it was ${hiddenState})`);
   const resume = button(paused, 'resume');
+  check(paused && !button(paused, 'quit'), 'the pause card offers no Quit, which a page cannot do');
+  await page.screenshot({ path: path.join(shots, 'pause-412x915.png') });
   if (check(resume, 'the pause card has a resume button')) {
     await tap(cdp, resume);
     check(await waitFor(page, 'play', (x) => x.screen === 'play', 5000), 'its button resumes the game');

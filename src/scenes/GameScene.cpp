@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/platform/Web.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/MeshRenderer.h"
@@ -26,12 +27,12 @@
 #include "game/GameMgr.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
-#include "planner/Autoplay.h"
 #include "input/TouchIcon.h"
 #include "input/TouchListener.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
 #include "maze/MazePart.h"
+#include "planner/Autoplay.h"
 #include "pool/FinishAnimationMgr.h"
 #include "pool/FinishAnimationPart.h"
 #include "pool/Pool.h"
@@ -466,7 +467,11 @@ GameObject& BuildSettingsMenu(Scene& scene, const GameSceneSettings& s, GameObje
 // The pause card: resume, restart the level, quit. Hidden until the game pauses.
 GameObject& BuildPauseMenu(Scene& scene, const GameSceneSettings& s, GameObject& canvas,
                            GameSystem& gameSystem, GameObject& pauseButton) {
-    const Modal modal = ModalCard(scene, "Pause Menu", canvas, {760, 760}, kDialogRaise);
+    // A page is closed by the browser, not by the game: there the card has no Quit, which could do
+    // nothing.
+    const bool canQuit = !engine::web::IsBrowser();
+    const Modal modal =
+        ModalCard(scene, "Pause Menu", canvas, {760, canQuit ? 760.0f : 590.0f}, kDialogRaise);
     GameObject& card = *modal.card;
     Label(scene, "Title", card, {0.5f, 1.0f}, {0, -110}, 80, s.textColor, "Paused");
     Tappable(PillButton(scene, "Resume", card, {0.5f, 1.0f}, {0, -270}, {560, 140}, kGreen, "Resume"),
@@ -477,10 +482,11 @@ GameObject& BuildPauseMenu(Scene& scene, const GameSceneSettings& s, GameObject&
              "restart")
         .AddComponent<RestartButton>()
         .gameSystem = &gameSystem;
-    Tappable(PillButton(scene, "Quit", card, {0.5f, 1.0f}, {0, -610}, {560, 140}, {0.55f, 0.58f, 0.70f, 1.0f},
-                        "Quit"),
-             "quit")
-        .AddComponent<QuitButton>();
+    if (canQuit)
+        Tappable(PillButton(scene, "Quit", card, {0.5f, 1.0f}, {0, -610}, {560, 140},
+                            {0.55f, 0.58f, 0.70f, 1.0f}, "Quit"),
+                 "quit")
+            .AddComponent<QuitButton>();
     // No pause button under the card.
     modal.root->AddComponent<eneble_false>().adbtn = &pauseButton;
     return *modal.root;
