@@ -140,7 +140,7 @@ bool RunInput::BeginFrame(engine::SceneManager& scenes, engine::Input& input, bo
     // 3. Losing focus or going to the background saves what is unsaved and pauses. The game scene
     // shows its pause card then and stays paused until the player resumes from it (Escape or the
     // back button opens and closes it too); other scenes resume with the focus.
-    auto* game = scenes.current()->FindFirst<GameSystem>();
+    auto* const game = scenes.current()->FindFirst<GameSystem>();
     if (!focused && wasFocused) {
         if (settings) settings->Flush();
         if (game) game->Pause();
@@ -148,7 +148,6 @@ bool RunInput::BeginFrame(engine::SceneManager& scenes, engine::Input& input, bo
     if (game && (input.GetKeyDown(SDLK_ESCAPE) || input.GetKeyDown(SDLK_AC_BACK))) game->HandleBack();
     // 4. The pointer and the typing to the UI; its buttons may pause, resume or quit.
     FeedUi(*scenes.current(), input);
-    game = scenes.current()->FindFirst<GameSystem>();
     scenes.SetPaused(!focused || (game && game->isPaused()));
     return true;
 }
