@@ -22,7 +22,7 @@
 
 namespace spinfall {
 
-void GameButton::Awake() {
+void GameButton::Start() {
     if (auto* button = gameObject().GetComponent<engine::Button>())
         button->AddClickListener([this] { HandleClick(); });
     else
@@ -65,6 +65,7 @@ std::optional<int32_t> SaveSettingsButton::ParseLevel(std::string_view text, int
 }
 
 void SaveSettingsButton::Start() {
+    GameButton::Start();
     if (auto* field = levelInput ? levelInput->GetComponent<engine::InputField>() : nullptr)
         field->AddSubmitListener([this](const std::string&) { HandleClick(); });
 }

@@ -25,9 +25,7 @@ public:
     virtual void HandleClick() = 0;
 
 protected:
-    // Listens from Awake, not Start: a held (paused) scene starts nothing, and the pause card that
-    // opens while it is held must answer its buttons.
-    void Awake() override;
+    void Start() override;
 };
 
 // The finish screen's button, in this order: hides the banner advert, shows an interstitial (not
