@@ -291,6 +291,7 @@ double Percentile(std::vector<double> v, double p) {
 
 // The world's defaults, with what the environment overrides for an experiment:
 // SPINFALL_BENCH_BROADPHASE (dbvt, sweep), SPINFALL_BENCH_ITERATIONS, SPINFALL_BENCH_CELL,
+// SPINFALL_BENCH_GRAVITY (the factor on 9.81),
 // SPINFALL_BENCH_CCD (the sweep's motion threshold in radii, 0 for none), SPINFALL_BENCH_SWEPT (its
 // sphere in radii).
 engine::PhysicsSettings BenchSettings() {
@@ -305,6 +306,7 @@ engine::PhysicsSettings BenchSettings() {
     number("SPINFALL_BENCH_ITERATIONS", iterations);
     settings.solverIterations = static_cast<int>(iterations);
     number("SPINFALL_BENCH_CELL", settings.compoundCell);
+    number("SPINFALL_BENCH_GRAVITY", settings.gravityScale);
     number("SPINFALL_BENCH_CCD", settings.ccdMotionThreshold);
     number("SPINFALL_BENCH_SWEPT", settings.ccdSweptRadius);
     return settings;

@@ -121,45 +121,51 @@ int WallGroup(int slot) {
     return 2 << (2 * slot);
 }
 
-// Bullet's world with one change: a ball's move is swept (CCD) against the walls of its frame only.
-// Swept against other balls too, every ball in a crowd stops at its neighbours and the crowd stalls.
-// While Bullet makes its predictive contacts and integrates the moves, each ball's mask holds only
-// its frame's wall group (a ball's group is its frame's ball bit; the wall bit is the next one up).
-class FrameWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void createPredictiveContacts(btScalar timeStep) override {
-        WallsOnly(true);
-        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
-        WallsOnly(false);
-    }
-    void integrateTransforms(btScalar timeStep) override {
-        WallsOnly(true);
-        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
-        WallsOnly(false);
-    }
-
-private:
-    void WallsOnly(bool on) {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btBroadphaseProxy* proxy = m_nonStaticRigidBodies[i]->getBroadphaseHandle();
-            if (!proxy) continue;
-            const int walls = proxy->m_collisionFilterGroup << 1;
-            proxy->m_collisionFilterMask = on ? walls : walls | proxy->m_collisionFilterGroup;
+// Where the move a -> b (in a box's frame) enters the box of half extents half, as a fraction of
+// the move; 2 when it misses the box or starts inside it (a ball already in a wall is the wall
+// guard's, and Bullet's contacts push it out).
+btScalar EntryFraction(const btVector3& a, const btVector3& b, const btVector3& half) {
+    btScalar enter = 0, leave = 1;
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) {
+        inside = inside && a[k] > -half[k] && a[k] < half[k];
+        const btScalar d = b[k] - a[k];
+        if (std::abs(d) < btScalar(1e-9)) {
+            if (a[k] < -half[k] || a[k] > half[k]) return 2;
+            continue;
         }
+        btScalar t0 = (-half[k] - a[k]) / d, t1 = (half[k] - a[k]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return 2;
     }
-};
+    return inside ? 2 : enter;
+}
 
 }  // namespace
 
-}  // namespace engine
+// Bullet's world with one change: before it moves the balls by their velocities, each fast ball's
+// move is swept against the walls of its frame (PhysicsWorld::SweepMoves), and after, a ball that
+// would have hit one stops where it meets it. Bullet's own sweep (CCD) tests every object near the
+// path, the balls too, through its broadphase: swept against other balls, every ball in a crowd stops
+// at its neighbours and the crowd stalls, and its tests cost a third of a step of fast play.
+class PhysicsWorld::FrameWorld : public btDiscreteDynamicsWorld {
+public:
+    FrameWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _owner(owner) {}
 
-// Bullet counts every swept move in this global of its world's source.
-extern int gNumClampedCcdMotions;
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        _owner.SweepMoves(timeStep);
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        _owner.StopSweptMoves(timeStep);
+    }
 
-namespace engine {
+private:
+    PhysicsWorld& _owner;
+};
 
 template <class T>
 void PhysicsWorld::Insert(std::vector<T*>& list, T& item) {
@@ -191,13 +197,19 @@ void PhysicsWorld::MakeBulletWorld() {
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _broadphase = MakeBroadphase(_broadphaseKind, _broadphaseHalfExtent);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<FrameWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get());
+    _world = std::make_unique<FrameWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(),
+                                          _configuration.get());
     _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
     _world->setInternalTickCallback(&PhysicsWorld::PostTick, this, false);
     // Static boxes update their bounds themselves when they move.
     _world->setForceUpdateAllAabbs(false);
     // Gravity is added in world terms by CarryBodies, every ball in its own frame.
     _world->setGravity(btVector3(0, 0, 0));
+    // Our own sweeps stop fast balls at the walls (SweepMoves). Bullet's "continuous" mode would
+    // also stretch every moving ball's bounds over its whole move, and at a full-speed reversal
+    // every ball moves some units in its frame: ten times the usual pairs of touching bounds, and
+    // 50-70 ms steps.
+    _world->getDispatchInfo().m_useContinuous = false;
     ApplySolverSettings(false);
 }
 
@@ -293,7 +305,6 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     body.setDamping(0, 0);
     rb._keepVelocity = 1.0f - std::clamp(rb.linearDamping.value_or(_settings.ballLinearDamping), 0.0f, 1.0f);
     rb._keepSpin = 1.0f - std::clamp(rb.angularDamping.value_or(_settings.ballAngularDamping), 0.0f, 1.0f);
-    UseCcd(rb);
     rb._frame = FrameOf(rb);
     rb._frameParent = t.parent();
     rb._frameEpoch = _frameEpoch;
@@ -577,12 +588,6 @@ void PhysicsWorld::BuildGuardGrid(KinematicCompound& c) {
     }
 }
 
-void PhysicsWorld::UseCcd(RigidBody& rb) const {
-    btRigidBody& body = *rb._body;
-    body.setCcdMotionThreshold(_settings.ccdMotionThreshold * rb._radius);
-    body.setCcdSweptSphereRadius(_settings.ccdSweptRadius * rb._radius);
-}
-
 void PhysicsWorld::PushBodies() {
     for (RigidBody* rb : _bodies) {
         const Transform& t = rb->transform();
@@ -596,7 +601,6 @@ void PhysicsWorld::PushBodies() {
             rb->_shape->calculateLocalInertia(1.0f / body.getInvMass(), inertia);
             body.setMassProps(1.0f / body.getInvMass(), inertia);
             body.updateInertiaTensor();
-            UseCcd(*rb);
         }
         const btTransform pose = ToFrame(rb->_frame, PoseOf(t));
         body.setWorldTransform(pose);
@@ -842,6 +846,85 @@ void PhysicsWorld::ApplySprings(btScalar h) {
     }
 }
 
+// --- Sweeps and the wall guard -------------------------------------------------------------------
+
+template <class Visit>
+bool PhysicsWorld::ForBoxesNear(const KinematicCompound& c, const btVector3& from, const btVector3& to,
+                                btScalar margin, Visit&& visit) {
+    // The wide boxes, then those of the grid cells that the move's bounds meet.
+    const KinematicCompound::GuardGrid& grid = c._guardGrid;
+    for (int j : grid.wide)
+        if (visit(j)) return true;
+    const auto cellOf = [](btScalar v, float origin, float cell, int n) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / cell)), 0, n - 1);
+    };
+    const int x0 = cellOf(std::min(from.x(), to.x()) - margin, grid.x0, grid.cell, grid.nx);
+    const int x1 = cellOf(std::max(from.x(), to.x()) + margin, grid.x0, grid.cell, grid.nx);
+    const int y0 = cellOf(std::min(from.y(), to.y()) - margin, grid.y0, grid.cell, grid.ny);
+    const int y1 = cellOf(std::max(from.y(), to.y()) + margin, grid.y0, grid.cell, grid.ny);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t cell = static_cast<size_t>(y * grid.nx + x);
+            for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
+                if (visit(grid.cellBoxes[static_cast<size_t>(k)])) return true;
+        }
+    return false;
+}
+
+// A ball that moves further than ccdMotionThreshold radii in the sub-step (in its frame, where the
+// walls stand still) has its move swept as a sphere of ccdSweptRadius radii against its frame's wall
+// boxes; if it would meet one, it stops there (keeping its velocity, which the contact with the wall
+// then takes up), as Bullet's own sweep would stop it.
+void PhysicsWorld::SweepMoves(btScalar h) {
+    const size_t n = _bodies.size();
+    _sweptFraction.assign(n, 1);
+    _sweptFrom.resize(n);
+    if (_settings.ccdMotionThreshold <= 0) return;
+    for (size_t i = 0; i < n; ++i) {
+        const RigidBody& rb = *_bodies[i];
+        const KinematicCompound* c = rb._frame;
+        if (!c || !c->_inWorld || c->_guardBoxes.empty()) continue;
+        const btRigidBody& body = *rb._body;
+        const btVector3 move = body.getLinearVelocity() * h;
+        const btScalar threshold = _settings.ccdMotionThreshold * rb._radius;
+        if (move.length2() <= threshold * threshold) continue;
+        ++_stats.sweeps;
+        const btVector3 a = body.getWorldTransform().getOrigin() - c->_anchor;
+        const btVector3 b = a + move;
+        const btScalar swept = _settings.ccdSweptRadius * rb._radius;
+        const btVector3 grow(swept, swept, swept);
+        btVector3 lo = a, hi = a;
+        lo.setMin(b);
+        hi.setMax(b);
+        lo -= grow;
+        hi += grow;
+        btScalar first = 1;
+        ForBoxesNear(*c, a, b, swept, [&](int j) {
+            const physics::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
+            if (lo.x() > g.hi.x() || lo.y() > g.hi.y() || lo.z() > g.hi.z() || hi.x() < g.lo.x() ||
+                hi.y() < g.lo.y() || hi.z() < g.lo.z())
+                return false;
+            first = std::min(first, EntryFraction(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half + grow));
+            return false;
+        });
+        if (first >= 1) continue;
+        _sweptFraction[i] = first;
+        _sweptFrom[i] = body.getWorldTransform().getOrigin();
+    }
+}
+
+void PhysicsWorld::StopSweptMoves(btScalar h) {
+    for (size_t i = 0; i < _sweptFraction.size(); ++i) {
+        if (_sweptFraction[i] >= 1) continue;
+        btRigidBody& body = *_bodies[i]->_body;
+        btTransform pose = body.getWorldTransform();
+        pose.setOrigin(_sweptFrom[i] + body.getLinearVelocity() * (h * _sweptFraction[i]));
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        ++_stats.sweepStops;
+    }
+}
+
 // --- The wall guard -----------------------------------------------------------------------------
 
 // Runs after every sub-step. A ball went through a box when, in its compound's frame, its centre
@@ -853,7 +936,6 @@ int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts) {
     int fixes = 0;
     for (KinematicCompound* c : _compounds) {
         if (!c->_inWorld || c->_guardBoxes.empty()) continue;
-        const KinematicCompound::GuardGrid& grid = c->_guardGrid;
         const btVector3& boundsMin = c->_boundsMin;
         const btVector3& boundsMax = c->_boundsMax;
         const btVector3 anchor = c->_anchor;
@@ -864,24 +946,8 @@ int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts) {
             const btVector3 b = body.getWorldTransform().getOrigin() - anchor;
             const btScalar radius = _bodies[i]->_radius;
             if (!physics::MoveBounds(a, b, radius).Meets(boundsMin, boundsMax)) continue;
-            // The boxes near a move: the wide ones, then those of the grid cells that it meets.
             auto near = [&](const btVector3& from, const btVector3& to, auto&& visit) {
-                for (int j : grid.wide)
-                    if (visit(j)) return true;
-                const auto cellOf = [](btScalar v, float origin, float cell, int n) {
-                    return std::clamp(static_cast<int>(std::floor((v - origin) / cell)), 0, n - 1);
-                };
-                const int x0 = cellOf(std::min(from.x(), to.x()), grid.x0, grid.cell, grid.nx);
-                const int x1 = cellOf(std::max(from.x(), to.x()), grid.x0, grid.cell, grid.nx);
-                const int y0 = cellOf(std::min(from.y(), to.y()), grid.y0, grid.cell, grid.ny);
-                const int y1 = cellOf(std::max(from.y(), to.y()), grid.y0, grid.cell, grid.ny);
-                for (int y = y0; y <= y1; ++y)
-                    for (int x = x0; x <= x1; ++x) {
-                        const size_t cell = static_cast<size_t>(y * grid.nx + x);
-                        for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
-                            if (visit(grid.cellBoxes[static_cast<size_t>(k)])) return true;
-                    }
-                return false;
+                return ForBoxesNear(*c, from, to, 0, visit);
             };
             const std::optional<btVector3> back = physics::PutBackAmong(c->_guardBoxes, a, b, radius, near);
             if (!back) continue;
@@ -955,9 +1021,7 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
 
     // 3. Simulate. The tiny extra time keeps float rounding from dropping the last sub-step.
     _subStep = 0;
-    const int sweepsBefore = gNumClampedCcdMotions;
     _world->stepSimulation(dt * (1.0f + 1e-4f), _subStepCount, _subDt);
-    _stats.sweeps = gNumClampedCcdMotions - sweepsBefore;
 
     // 4. (Balls that went through a wall were put back after every sub-step.)
     FinishCompounds();

@@ -67,7 +67,8 @@ public:
         double cpuMs = 0;     // thread CPU time of the whole step, ms
         double guardMs = 0;   // of which the wall guard
         int guardFixes = 0;   // balls put back on their side of a wall
-        int sweeps = 0;       // balls whose move was swept against the walls (CCD), over the sub-steps
+        int sweeps = 0;       // balls whose move was swept against the walls, over the sub-steps
+        int sweepStops = 0;   // of which stopped at a wall
         int frameChanges = 0; // balls that moved to another frame before the step
         int bodies = 0;       // balls simulated
         int rebuilds = 0;     // compounds rebuilt before the step
@@ -129,7 +130,6 @@ private:
     void UpdateFrames();
     // A pose written in world terms, in Bullet's coordinates of a frame as its compound stands now.
     btTransform ToFrame(const KinematicCompound* frame, const btTransform& world) const;
-    void UseCcd(RigidBody& body) const;  // the sweep's threshold and sphere for the body's radius
     void MoveToFrame(RigidBody& body, KinematicCompound* frame);
     // The last simulated motion of a ball's frame (the world's: still), and the coming one.
     const physics::FrameMotion& LastMotion(const RigidBody& body) const;
@@ -146,6 +146,15 @@ private:
     // springs added in world terms.
     void CarryBodies();
     void ApplySprings(btScalar h);
+    // Sweeps every fast ball's coming move against its frame's walls, and once Bullet has moved the
+    // balls, stops those that would have met a wall where they meet it (FrameWorld calls both).
+    void SweepMoves(btScalar h);
+    void StopSweptMoves(btScalar h);
+    // Calls visit(index) for a compound's wall boxes that may meet the move from -> to (in its frame,
+    // margin units about it), until visit returns true; returns whether it did.
+    template <class Visit>
+    static bool ForBoxesNear(const KinematicCompound& compound, const btVector3& from, const btVector3& to,
+                             btScalar margin, Visit&& visit);
     // Puts back every ball of a compound's frame whose path from starts to where it is now went
     // through one of its wall boxes; returns how many.
     int GuardWalls(const std::vector<btVector3>& starts);
@@ -161,6 +170,7 @@ private:
     PhysicsSettings::Broadphase _broadphaseKind = PhysicsSettings::Broadphase::kDbvt;
     float _broadphaseHalfExtent = 0;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    class FrameWorld;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
 
     std::vector<RigidBody*> _bodies;
@@ -172,6 +182,8 @@ private:
     // Every body's world position, velocity and spin at the start of the sub-step, for CarryBodies.
     std::vector<btVector3> _worldAt, _worldVelocity, _worldSpin;
     physics::FrameMotion _still;  // the world's frame
+    std::vector<btScalar> _sweptFraction;  // per body: how much of its move it makes (1: all of it)
+    std::vector<btVector3> _sweptFrom;     // and where the move starts
 
     StepStats _stats;
     int64_t _totalGuardFixes = 0;
