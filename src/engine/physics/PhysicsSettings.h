@@ -19,9 +19,9 @@ struct PhysicsSettings {
     // Each 0.02 s step is cut into this many equal sub-steps. The walls stand still in their maze's
     // frame, so one holds however fast the maze turns: a ball that would move further than
     // ccdMotionThreshold radii in a sub-step (relative to the walls) is swept as a sphere of
-    // ccdSweptRadius radii against the walls of its frame, and stopped where it would hit one. The
-    // sweep ignores the other balls: stopped at every ball, a crowd stalls (about a twentieth of the
-    // balls left a ring maze in 10 s).
+    // ccdSweptRadius radii against the wall boxes of its frame, and stopped where it would meet one.
+    // The sweep ignores the other balls: stopped at every ball, a crowd stalls (about a twentieth of
+    // the balls left a ring maze in 10 s). Standalone boxes (not in a compound) are not swept.
     int subSteps = 1;
     // Measured in bench/physics_bench.cpp (500 balls, the densest maze, the wall guard off): a
     // threshold of 1.5 let 5-19 balls through walls in 6 s, 1.0 none; a swept sphere of 0.2, 0.5 and
@@ -46,7 +46,7 @@ struct PhysicsSettings {
     Broadphase broadphase = Broadphase::kDbvt;
     float broadphaseHalfExtent = 512.0f;  // units, the axis sweep's world box: +-this about the origin
 
-    // --- Kinematic compounds ---
+    // --- Compounds (a maze's walls) ---
     // Size of the cells a compound's boxes are grouped by into parts. Bullet allocates a compound
     // test's two small arrays for every new ball-part pair (about 160-220 allocations per 0.02 s step
     // at 500 deg/s, 500 balls). A plain box body per wall piece allocated nothing, cost the same

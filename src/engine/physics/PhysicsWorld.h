@@ -34,14 +34,15 @@ class SpringJoint;
 //   2. plans each frame's motion from its compound's pose at the last step to its pose now;
 //   3. steps Bullet; before every sub-step each ball's velocity becomes the one that carries it as the
 //      world's motion would, with gravity and the springs' pull added in world terms, and with the
-//      frame's turn taken out (physics::FrameMotion);
+//      frame's turn taken out (physics::FrameMotion); a ball that would move further than a radius
+//      is swept against its frame's walls and stops where it would meet one (SweepMoves);
 //   4. after every sub-step, puts back on its side every ball that went through a wall box (the wall
-//      guard, a backstop: swept-sphere CCD against the static walls stops a fast ball first);
+//      guard, a backstop);
 //   5. writes every ball's world pose into its transform.
 //
 // Choices, measured on the development machine (Bullet 3.24, one core; bench/physics_bench.cpp and
-// tests/engine/physics): see docs/physics.md. Moving kinematic walls needed about ten sub-steps for
-// a fast turn and still let balls through; the static walls of a turning frame hold with one.
+// tests/engine/physics): see docs/physics.md. Moving walls needed about ten sub-steps for a fast
+// turn and still let balls through; the static walls of a turning frame hold with one.
 class PhysicsWorld : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);
