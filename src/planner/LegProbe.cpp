@@ -69,6 +69,12 @@ LegProbe::~LegProbe() {
 }
 
 LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map) {
+    PlanBudget unlimited;
+    return RunNow(PlayTask(p, v, leg, map, unlimited));
+}
+
+PlanTask<LegProbe::Outcome> LegProbe::PlayTask(glm::vec2 p, glm::vec2 v, Leg leg, const RouteMap& map,
+                                               PlanBudget& budget) {
     btTransform start;
     start.setIdentity();
     start.setOrigin(btVector3(p.x, p.y, 0));
@@ -89,7 +95,9 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
     const float total = turnSeconds + leg.settleSeconds;
     Outcome outcome;
     float sinceCheck = 0;
+    int stepCount = 0;
     for (float t = 0; t < total; t += kStep) {
+        if (++stepCount % 4 == 0) co_await budget.Pause();
         const bool turning = t < turnSeconds;
         const float angle =
             (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * engine::kDeg2Rad;
@@ -122,7 +130,7 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
     }
     const btVector3& end = _ball->getWorldTransform().getOrigin();
     outcome.position = glm::vec2(end.x(), end.y());
-    return outcome;
+    co_return outcome;
 }
 
 }  // namespace spinfall

@@ -193,17 +193,26 @@ bool RouteMap::IsHeld(int cell, int angle) const {
 
 std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates,
                                                     bool nudges, bool* leadsOut) const {
+    PlanBudget unlimited;
+    return RunNow(WayOutTask(from, spinDegrees, unlimited, firstStep, maxStates, nudges, leadsOut));
+}
+
+PlanTask<std::optional<std::vector<int8_t>>> RouteMap::WayOutTask(int from, float spinDegrees, PlanBudget& budget,
+                                                                  int firstStep, int maxStates, bool nudges,
+                                                                  bool* leadsOut) const {
     bool out = false;
     if (!leadsOut) leadsOut = &out;
     // Ways that need no nudge first: where there is one, the nudged search would take its shortcuts
     // on luck that a crowd rarely has (measured on 135 mazes: searching with nudges from the start
     // lost 6 that the plain search finished).
-    if (auto way = Search(from, spinDegrees, firstStep, maxStates, false, *leadsOut); *leadsOut || !nudges) return way;
-    return Search(from, spinDegrees, firstStep, maxStates, true, *leadsOut);
+    auto way = co_await Search(from, spinDegrees, firstStep, maxStates, false, *leadsOut, budget);
+    if (*leadsOut || !nudges) co_return way;
+    co_return co_await Search(from, spinDegrees, firstStep, maxStates, true, *leadsOut, budget);
 }
 
-std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees, int firstStep, int maxStates,
-                                                    bool nudge, bool& leadsOut) const {
+PlanTask<std::optional<std::vector<int8_t>>> RouteMap::Search(int from, float spinDegrees, int firstStep,
+                                                              int maxStates, bool nudge, bool& leadsOut,
+                                                              PlanBudget& budget) const {
     leadsOut = false;
     auto down = [](int angle) { return DownAt(static_cast<float>(angle) * kTurnStep); };
     const size_t states = _distance.size() * kAngles;
@@ -220,7 +229,7 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
     const int angle0 = AngleOf(spinDegrees);
     const int start = Drop(from, down(angle0));
     leadsOut = start < 0;
-    if (start < 0) return std::vector<int8_t>{};
+    if (start < 0) co_return std::vector<int8_t>{};
     auto id = [&](int cell, int angle) { return static_cast<int>(static_cast<size_t>(cell) * kAngles + static_cast<size_t>(angle)); };
     auto distanceOf = [&](int state) { return _distance[static_cast<size_t>(state / kAngles)]; };
     // The turn steps from the start to `state`, read back through the search's links.
@@ -269,6 +278,7 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
     for (size_t cost = 0; cost < open.size() && seen < maxStates; ++cost) {
         if (outCost <= static_cast<int>(cost)) break;  // nothing still open can leave more cheaply
         for (size_t head = 0; head < open[cost].size() && seen < maxStates; ++head) {
+            co_await budget.Pause();
             const int state = open[cost][head];
             if (_costOf[static_cast<size_t>(state)] != static_cast<int32_t>(cost)) continue;  // reached cheaper since
             const int cell = state / kAngles, angle = state % kAngles;
@@ -303,35 +313,47 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
         leadsOut = true;
         std::vector<int8_t> way = stepsTo(outFrom);
         way.push_back(static_cast<int8_t>(outStep));
-        return way;
+        co_return way;
     }
     // No way out that the model knows: the way to the resting place nearest the outside, when it is
     // nearer than the start by more than a cell's width or two (real balls often get further).
-    if (distanceOf(nearest) + 2 * kStraight < distanceOf(first)) return stepsTo(nearest);
-    return std::nullopt;
+    if (distanceOf(nearest) + 2 * kStraight < distanceOf(first)) co_return stepsTo(nearest);
+    co_return std::nullopt;
 }
 
-void RouteMap::BuildStepsOut() const {
+PlanTask<bool> RouteMap::PrepareStepsOut(PlanBudget& budget) const {
+    if (!_stepsOut.empty()) co_return true;
+    std::vector<int16_t> stepsOut;
+    co_await BuildStepsOut(stepsOut, budget);
+    _stepsOut = std::move(stepsOut);  // only whole: a map paused halfway through is never read
+    co_return true;
+}
+
+PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const {
     const size_t states = _distance.size() * kAngles;
-    _stepsOut.assign(states, -2);
+    stepsOut.assign(states, -2);
     std::vector<glm::vec2> downs(kAngles);
     for (int a = 0; a < kAngles; ++a) downs[static_cast<size_t>(a)] = DownAt(static_cast<float>(a) * kTurnStep);
     // The states a ball can rest in, and where each turn step takes it: -1 out.
     std::vector<int> rests;
     for (size_t c = 0; c < _distance.size(); ++c) {
+        if (c % 64 == 0) co_await budget.Pause();
         if (_distance[c] == kUnreached || _distance[c] == 0) continue;
         for (int a = 0; a < kAngles; ++a)
             if (DownStep(static_cast<int>(c), downs[static_cast<size_t>(a)]) == static_cast<int>(c)) {
                 const size_t s = c * kAngles + static_cast<size_t>(a);
-                _stepsOut[s] = -1;
+                stepsOut[s] = -1;
                 rests.push_back(static_cast<int>(s));
             }
     }
     // Links back from where each step leads, so that one sweep outward from the ways out gives
-    // every state its steps.
-    std::vector<std::pair<int, int>> links;  // (to, from)
+    // every state its steps: (to, from) pairs, grouped by `to` (each group's `from`s ascending, as
+    // the rests are visited in order).
+    std::vector<std::pair<int, int>> links;
     std::vector<int> ring;
-    for (const int s : rests) {
+    for (size_t i = 0; i < rests.size(); ++i) {
+        if (i % 16 == 0) co_await budget.Pause();
+        const int s = rests[i];
         const int cell = s / kAngles, angle = s % kAngles;
         bool out = false;
         for (const int step : {1, -1}) {
@@ -344,27 +366,44 @@ void RouteMap::BuildStepsOut() const {
             }
         }
         if (out) {
-            _stepsOut[static_cast<size_t>(s)] = 1;
+            stepsOut[static_cast<size_t>(s)] = 1;
             ring.push_back(s);
         }
     }
-    std::sort(links.begin(), links.end());
-    for (size_t head = 0; head < ring.size(); ++head) {
-        const int s = ring[head];
-        const int16_t here = _stepsOut[static_cast<size_t>(s)];
-        auto it = std::lower_bound(links.begin(), links.end(), std::pair<int, int>{s, INT32_MIN});
-        for (; it != links.end() && it->first == s; ++it) {
-            int16_t& before = _stepsOut[static_cast<size_t>(it->second)];
-            if (before != -1) continue;
-            before = static_cast<int16_t>(std::min<int>(here + 1, INT16_MAX));
-            ring.push_back(it->second);
+    // Grouped by a counting pass rather than a sort, so that it can pause anywhere.
+    std::vector<int> first(states + 1, 0);
+    for (const auto& link : links) ++first[static_cast<size_t>(link.first) + 1];
+    co_await budget.Pause();
+    for (size_t s = 1; s <= states; ++s) {
+        if (s % 65536 == 0) co_await budget.Pause();
+        first[s] += first[s - 1];
+    }
+    std::vector<int> from(links.size());
+    {
+        std::vector<int> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < links.size(); ++i) {
+            if (i % 65536 == 0) co_await budget.Pause();
+            from[static_cast<size_t>(fill[static_cast<size_t>(links[i].first)]++)] = links[i].second;
         }
     }
+    for (size_t head = 0; head < ring.size(); ++head) {
+        if (head % 256 == 0) co_await budget.Pause();
+        const int s = ring[head];
+        const int16_t here = stepsOut[static_cast<size_t>(s)];
+        for (int k = first[static_cast<size_t>(s)]; k < first[static_cast<size_t>(s) + 1]; ++k) {
+            const int before = from[static_cast<size_t>(k)];
+            int16_t& steps = stepsOut[static_cast<size_t>(before)];
+            if (steps != -1) continue;
+            steps = static_cast<int16_t>(std::min<int>(here + 1, INT16_MAX));
+            ring.push_back(before);
+        }
+    }
+    co_return true;
 }
 
 std::optional<int> RouteMap::StepsOut(int cell, float spinDegrees) const {
     if (cell < 0) return 0;
-    if (_stepsOut.empty()) BuildStepsOut();
+    if (_stepsOut.empty()) RunNow(PrepareStepsOut(_unlimited));
     const int angle = AngleOf(spinDegrees);
     const int rest = Drop(cell, DownAt(static_cast<float>(angle) * kTurnStep));
     if (rest < 0) return 0;

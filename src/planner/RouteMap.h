@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "maze/WallBuilders.h"
+#include "planner/PlanTask.h"
 
 namespace spinfall {
 
@@ -57,6 +58,10 @@ public:
     std::optional<std::vector<int8_t>> WayOut(int from, float spinDegrees, int firstStep = 0,
                                               int maxStates = 2000000, bool nudges = true,
                                               bool* leadsOut = nullptr) const;
+    // The same search in slices of the budget (see PlanTask).
+    PlanTask<std::optional<std::vector<int8_t>>> WayOutTask(int from, float spinDegrees, PlanBudget& budget,
+                                                            int firstStep = 0, int maxStates = 2000000,
+                                                            bool nudges = true, bool* leadsOut = nullptr) const;
     // Tells the map that a ball resting at `cell` stayed there, in play, when the maze was turned to
     // `spinDegrees`: from then on the search and Follow keep balls near that cell at that angle where
     // they are. The latest kMaxHeld such facts are kept. The autoplay tells it of every leg that left
@@ -73,6 +78,8 @@ public:
     // shortest way out without nudges or held places, for every state at once (built on first use).
     // Nothing when the model knows no such way; 0 once the ball has dropped out.
     std::optional<int> StepsOut(int cell, float spinDegrees) const;
+    // Builds what StepsOut reads, in slices of the budget, unless it is built already.
+    PlanTask<bool> PrepareStepsOut(PlanBudget& budget) const;
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
@@ -94,15 +101,16 @@ private:
     // The cell of p, or -1 off the grid.
     int CellOf(glm::vec2 p) const;
     // WayOut's search over (resting cell, maze angle), with or without nudges.
-    std::optional<std::vector<int8_t>> Search(int from, float spinDegrees, int firstStep, int maxStates, bool nudge,
-                                              bool& leadsOut) const;
+    PlanTask<std::optional<std::vector<int8_t>>> Search(int from, float spinDegrees, int firstStep, int maxStates,
+                                                        bool nudge, bool& leadsOut, PlanBudget& budget) const;
     static constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);  // turn steps in a full turn
     static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to kAngles - 1
     bool IsHeld(int cell, int angle) const;
     std::vector<std::pair<int, int>> _held;  // (cell, angle) where a ball stayed in play
     // One move of a ball resting at `c` toward the steepest way down; c itself at rest.
     int DownStep(int c, glm::vec2 down) const;
-    void BuildStepsOut() const;
+    PlanTask<bool> BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const;
+    mutable PlanBudget _unlimited;
     mutable std::vector<int16_t> _stepsOut;  // per (cell, angle) at rest there; -1 no way, -2 not at rest
     // Whether the straight line of cells between two cells crosses no wall cell.
     bool OpenBetween(int a, int b) const;

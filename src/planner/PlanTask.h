@@ -1,0 +1,145 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Coroutine.h"
+
+namespace spinfall {
+
+// How much planning a frame may do. The planner's long loops (the route search, the probe's steps,
+// the map of steps left) check it at their pause points; once a slice has spent its time, the
+// planning pauses there and goes on in the next frame's slice. The default budget never pauses: the
+// autoplay plans a leg at once, in the frame that needs it.
+class PlanBudget {
+public:
+    PlanBudget() = default;
+    // A budget of sliceSeconds per slice (per frame).
+    explicit PlanBudget(double sliceSeconds) : _slice(sliceSeconds) {}
+
+    bool limited() const { return _slice < std::numeric_limits<double>::infinity(); }
+    double sliceSeconds() const { return _slice; }
+
+    // Starts a frame's slice: the time counts from now.
+    void BeginSlice() {
+        _start = Clock::now();
+        _calls = 0;
+    }
+    // Whether the slice has spent its time, with a margin for the work between two pause points;
+    // the clock is read only every few calls (pause points come every few microseconds of work).
+    bool Spent() {
+        if (!limited() || ++_calls % kCallsPerClockRead != 0) return false;
+        const double spent = std::chrono::duration<double>(Clock::now() - _start).count();
+        return spent + kMarginSeconds >= _slice;
+    }
+
+    // co_await budget.Pause() at a pause point: goes on at once while the slice lasts, else pauses
+    // the whole planning until the next slice.
+    struct PauseAwaiter {
+        PlanBudget& budget;
+        bool await_ready() { return !budget.Spent(); }
+        void await_suspend(std::coroutine_handle<> h) { budget._paused = h; }
+        void await_resume() {}
+    };
+    PauseAwaiter Pause() { return {*this}; }
+
+    // Where the planning paused (the innermost task), to resume it; null when it did not pause.
+    std::coroutine_handle<> TakePaused() { return std::exchange(_paused, nullptr); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr uint32_t kCallsPerClockRead = 4;
+    static constexpr double kMarginSeconds = 0.00025;  // the longest stretch between two pause points, about
+    double _slice = std::numeric_limits<double>::infinity();
+    Clock::time_point _start{};
+    uint32_t _calls = 0;
+    std::coroutine_handle<> _paused = nullptr;
+};
+
+// A piece of planning that can pause (see PlanBudget) and return a T. It starts when it is awaited
+// by another task, or when its owner first calls Step; a task that awaits another goes on when that
+// one returns, so a pause deep down pauses the whole chain, and the chain goes on from there.
+template <class T>
+class [[nodiscard]] PlanTask {
+public:
+    struct promise_type {
+        std::optional<T> value;
+        std::coroutine_handle<> continuation = nullptr;
+
+        PlanTask get_return_object() { return PlanTask(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                const std::coroutine_handle<> next = h.promise().continuation;
+                return next ? next : std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_value(T v) { value = std::move(v); }
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    PlanTask() = default;
+    PlanTask(PlanTask&& other) noexcept : _h(std::exchange(other._h, nullptr)) {}
+    PlanTask& operator=(PlanTask&& other) noexcept {
+        if (this != &other) {
+            Destroy();
+            _h = std::exchange(other._h, nullptr);
+        }
+        return *this;
+    }
+    PlanTask(const PlanTask&) = delete;
+    PlanTask& operator=(const PlanTask&) = delete;
+    ~PlanTask() { Destroy(); }
+
+    bool valid() const { return static_cast<bool>(_h); }
+    bool done() const { return _h && _h.done(); }
+
+    // Runs one slice of the budget: starts the task or goes on where it paused. True once it is done.
+    bool Step(PlanBudget& budget) {
+        budget.BeginSlice();
+        if (!_started) {
+            _started = true;
+            _h.resume();
+        } else if (const std::coroutine_handle<> paused = budget.TakePaused()) {
+            paused.resume();
+        }
+        return _h.done();
+    }
+    // The result of a task that is done.
+    T& result() { return *_h.promise().value; }
+
+    // Awaiting a task from another starts it; the awaiting one goes on with its result.
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+        _h.promise().continuation = awaiting;
+        return _h;
+    }
+    T await_resume() { return std::move(*_h.promise().value); }
+
+private:
+    explicit PlanTask(Handle h) : _h(h) {}
+    void Destroy() {
+        if (_h) _h.destroy();
+        _h = nullptr;
+    }
+    Handle _h = nullptr;
+    bool _started = false;
+};
+
+// Runs a task to its end at once, with a budget that never pauses.
+template <class T>
+T RunNow(PlanTask<T> task) {
+    PlanBudget unlimited;
+    [[maybe_unused]] const bool done = task.Step(unlimited);
+    return std::move(task.result());
+}
+
+}  // namespace spinfall
