@@ -112,10 +112,14 @@ float Autoplay::TurnRate(float radius) const {
 }
 
 void Autoplay::BuildMap(const Maze& maze) {
+    RunNow(BuildMapTask(maze, _unlimited));
+}
+
+PlanTask<bool> Autoplay::BuildMapTask(const Maze& maze, PlanBudget& budget) {
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
     const std::vector<WallPiece> walls = maze.PlacedWalls();
-    _map = std::make_unique<RouteMap>(walls, kBallClearance * radius);
+    _map = co_await RouteMap::Make(walls, kBallClearance * radius, budget);
     engine::PhysicsSettings settings;
     if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
     _gravity = settings.gravity * settings.gravityScale;
@@ -155,6 +159,7 @@ void Autoplay::BuildMap(const Maze& maze) {
     _fallBacks = 0;
     _crowdSeen.clear();
     _crowdStoodDown = false;
+    co_return true;
 }
 
 float Autoplay::DesiredRotation(const Maze& maze, float dt) {

@@ -188,7 +188,7 @@ public:
 protected:
     void Update() override;
 
-private:
+protected:
     // The spin (degrees) to turn toward now.
     float DesiredRotation(const Maze& maze, float dt);
     // Where the balls of the maze in play are and how they move, in the maze's frame, and the maze's
@@ -220,6 +220,8 @@ private:
     // Whether the target of the leg just turned flies away from the way out (see kBrakeUnits).
     bool FliesAway(const TargetNow& target) const;
     void BuildMap(const Maze& maze);
+    // The same in slices of the budget: the map and the probe of the maze, and a clean slate.
+    PlanTask<bool> BuildMapTask(const Maze& maze, PlanBudget& budget);
     // The finger's turn rate for a target this far from the centre (degrees/s, see kSpinPullShare).
     float TurnRate(float radius) const;
     // Plays the model's leg on the target in the probe and, where it goes wrong (see kProbeFlyUnits),

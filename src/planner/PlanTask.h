@@ -87,11 +87,13 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     PlanTask() = default;
-    PlanTask(PlanTask&& other) noexcept : _h(std::exchange(other._h, nullptr)) {}
+    PlanTask(PlanTask&& other) noexcept
+        : _h(std::exchange(other._h, nullptr)), _started(std::exchange(other._started, false)) {}
     PlanTask& operator=(PlanTask&& other) noexcept {
         if (this != &other) {
             Destroy();
             _h = std::exchange(other._h, nullptr);
+            _started = std::exchange(other._started, false);
         }
         return *this;
     }
@@ -129,6 +131,7 @@ private:
     void Destroy() {
         if (_h) _h.destroy();
         _h = nullptr;
+        _started = false;
     }
     Handle _h = nullptr;
     bool _started = false;

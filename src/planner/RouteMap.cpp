@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <queue>
 #include <utility>
 
@@ -16,6 +17,18 @@ constexpr int kSearchCells = 4;  // how far FreeCellNear looks
 }  // namespace
 
 RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
+    PlanBudget unlimited;
+    RunNow(Build(walls, clearance, unlimited));
+}
+
+PlanTask<std::unique_ptr<RouteMap>> RouteMap::Make(std::vector<WallPiece> walls, float clearance,
+                                                   PlanBudget& budget) {
+    std::unique_ptr<RouteMap> map(new RouteMap());
+    co_await map->Build(walls, clearance, budget);
+    co_return map;
+}
+
+PlanTask<bool> RouteMap::Build(const std::vector<WallPiece>& walls, float clearance, PlanBudget& budget) {
     glm::vec2 lo(0.0f), hi(0.0f);
     for (const WallPiece& w : walls) {
         const float reach = 0.5f * glm::length(glm::vec2(w.scale)) + clearance;
@@ -31,6 +44,7 @@ RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
 
     // Mark every cell whose centre is within clearance of a wall box.
     for (const WallPiece& w : walls) {
+        co_await budget.Pause();
         const glm::vec2 centre(w.position);
         const float a = w.rotationZ * engine::kDeg2Rad;
         const glm::vec2 axisX(std::cos(a), std::sin(a));
@@ -60,7 +74,8 @@ RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
             _distance[static_cast<size_t>(i)] = 0;
             open.push({0, i});
         }
-    while (!open.empty()) {
+    for (uint32_t pops = 0; !open.empty(); ++pops) {
+        if (pops % 64 == 0) co_await budget.Pause();
         const auto [d, i] = open.top();
         open.pop();
         if (d != _distance[static_cast<size_t>(i)]) continue;
@@ -83,6 +98,7 @@ RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
                 }
             }
     }
+    co_return true;
 }
 
 int RouteMap::CellOf(glm::vec2 p) const {

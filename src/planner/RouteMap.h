@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     // clearance: how far from a wall a ball's centre stays (a little less than its radius, so that a
     // corridor that a ball just fits through stays open).
     RouteMap(const std::vector<WallPiece>& walls, float clearance);
+    // The same map made in slices of the budget (see PlanTask).
+    static PlanTask<std::unique_ptr<RouteMap>> Make(std::vector<WallPiece> walls, float clearance,
+                                                    PlanBudget& budget);
 
     // Route distance (units) from p to the outside; nothing for a wall or sealed cell. A point off the
     // grid is outside (distance 0).
@@ -95,6 +99,8 @@ public:
     int height() const { return _height; }
 
 private:
+    RouteMap() = default;
+    PlanTask<bool> Build(const std::vector<WallPiece>& walls, float clearance, PlanBudget& budget);
     static constexpr int32_t kUnreached = INT32_MAX;
     static constexpr int32_t kStraight = 10;
     int Index(int x, int y) const { return y * _width + x; }
