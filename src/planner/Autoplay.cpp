@@ -120,6 +120,7 @@ PlanTask<bool> Autoplay::BuildMapTask(const Maze& maze, PlanBudget& budget) {
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
     const std::vector<WallPiece> walls = maze.PlacedWalls();
     _map = co_await RouteMap::Make(walls, kBallClearance * radius, budget);
+    co_await budget.Pause();
     engine::PhysicsSettings settings;
     if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
     _gravity = settings.gravity * settings.gravityScale;
@@ -476,18 +477,20 @@ PlanTask<bool> Autoplay::GuardCrowd(const CrowdView& crowd, float from, int wayC
         if (cell >= 0 && _map->CellDistance(cell) > 0) cells.push_back(cell);
     }
     // A leg's cost: its turn steps and those that the worst placed of the other balls has left after it.
-    auto cost = [&](int8_t d, int k) {
+    auto cost = [&](int8_t d, int k) -> PlanTask<std::optional<int>> {
         const std::vector<int8_t> leg(static_cast<size_t>(k), d);
         const float to = from + static_cast<float>(d * k) * RouteMap::kTurnStep;
         int worst = 0;
-        for (const int cell : cells)
+        for (const int cell : cells) {
+            co_await budget.Pause();
             if (const std::optional<int> left =
                     _map->StepsOut(k == 0 ? cell : _map->Follow(cell, from, leg), to))
                 worst = std::max(worst, *left);
-        return k + worst;
+        }
+        co_return k + worst;
     };
-    const int before = cost(0, 0);
-    const int planned = cost(direction, steps);
+    const int before = *co_await cost(0, 0);
+    const int planned = *co_await cost(direction, steps);
     // Only where the leg leaves some other ball worse off than before and than the target, and the
     // target is not far ahead of it.
     if (before > kCrowdLeadShare * wayCost || planned <= before + kCrowdSlackSteps || planned <= wayCost)
@@ -498,12 +501,7 @@ PlanTask<bool> Autoplay::GuardCrowd(const CrowdView& crowd, float from, int wayC
         co_return false;
     }
     _crowdSeen.push_back(costs);
-    co_return co_await TakeCheapestLeg(
-        [&](int8_t d, int k) -> PlanTask<std::optional<int>> {
-            co_await budget.Pause();
-            co_return std::optional<int>(cost(d, k));
-        },
-        planned, direction, steps);
+    co_return co_await TakeCheapestLeg(cost, planned, direction, steps);
 }
 
 glm::vec2 Autoplay::FingerPoint(glm::vec2 screen) const {

@@ -48,7 +48,9 @@ bool HintPlanner::RunSlice(PlanTask<bool>& task) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const bool done = task.Step(_budget);
-    _longestSlice = std::max(_longestSlice, std::chrono::duration<double>(Clock::now() - start).count());
+    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    _longestSlice = std::max(_longestSlice, spent);
+    if (sliceLog) sliceLog->push_back(spent);
     ++_slices;
     return done;
 }

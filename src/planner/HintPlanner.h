@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "planner/Autoplay.h"
 #include "planner/PlanTask.h"
@@ -42,9 +43,11 @@ public:
     // The leg offered (kReady only).
     std::optional<Leg> leg() const;
 
-    // Slices run so far and the longest (seconds of wall time), for the planning's benchmark.
+    // Slices run so far and the longest (seconds of wall time), for the planning's benchmark; when
+    // sliceLog is set, every slice's time is added to it.
     int slices() const { return _slices; }
     double longestSliceSeconds() const { return _longestSlice; }
+    std::vector<double>* sliceLog = nullptr;
 
 protected:
     void Update() override;

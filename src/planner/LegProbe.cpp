@@ -14,12 +14,21 @@ namespace {
 
 constexpr float kCheckSeconds = 0.1f;  // how often the ball is looked up on the map
 
+// One ball meets a few wall pieces at a time: small pools of contacts are plenty, and the default
+// ones (thousands of each, cleared when made) took some 3 ms to set up for every maze.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace
 
 LegProbe::LegProbe(const std::vector<WallPiece>& walls, float ballRadius,
                    const engine::PhysicsSettings& settings)
     : _settings(settings),
-      _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _configuration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

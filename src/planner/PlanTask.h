@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Coroutine.h"
 
@@ -27,12 +29,10 @@ public:
     // Starts a frame's slice: the time counts from now.
     void BeginSlice() {
         _start = Clock::now();
-        _calls = 0;
     }
-    // Whether the slice has spent its time, with a margin for the work between two pause points;
-    // the clock is read only every few calls (pause points come every few microseconds of work).
+    // Whether the slice has spent its time, with a margin for the work between two pause points.
     bool Spent() {
-        if (!limited() || ++_calls % kCallsPerClockRead != 0) return false;
+        if (!limited()) return false;
         const double spent = std::chrono::duration<double>(Clock::now() - _start).count();
         return spent + kMarginSeconds >= _slice;
     }
@@ -52,11 +52,9 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr uint32_t kCallsPerClockRead = 4;
-    static constexpr double kMarginSeconds = 0.00025;  // the longest stretch between two pause points, about
+    static constexpr double kMarginSeconds = 0.0005;  // the longest stretch between two pause points, about
     double _slice = std::numeric_limits<double>::infinity();
     Clock::time_point _start{};
-    uint32_t _calls = 0;
     std::coroutine_handle<> _paused = nullptr;
 };
 
@@ -136,6 +134,20 @@ private:
     Handle _h = nullptr;
     bool _started = false;
 };
+
+// Makes `values` n copies of `value` in pieces, pausing between them: a few megabytes filled at once
+// would take a slice's time.
+template <class T>
+PlanTask<bool> FillInPieces(std::vector<T>& values, size_t n, T value, PlanBudget& budget) {
+    constexpr size_t kPiece = 1 << 16;
+    values.clear();
+    values.reserve(n);
+    while (values.size() < n) {
+        co_await budget.Pause();
+        values.insert(values.end(), std::min(kPiece, n - values.size()), value);
+    }
+    co_return true;
+}
 
 // Runs a task to its end at once, with a budget that never pauses.
 template <class T>

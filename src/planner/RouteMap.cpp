@@ -232,10 +232,10 @@ PlanTask<std::optional<std::vector<int8_t>>> RouteMap::Search(int from, float sp
     leadsOut = false;
     auto down = [](int angle) { return DownAt(static_cast<float>(angle) * kTurnStep); };
     const size_t states = _distance.size() * kAngles;
-    if (_cameFrom.size() != states) {
-        _cameFrom.assign(states, 0);
-        _costOf.assign(states, 0);
-        _searchOf.assign(states, 0);
+    if (_cameFrom.size() != states || _costOf.size() != states || _searchOf.size() != states) {
+        co_await FillInPieces<int32_t>(_cameFrom, states, 0, budget);
+        co_await FillInPieces<int32_t>(_costOf, states, 0, budget);
+        co_await FillInPieces<uint16_t>(_searchOf, states, 0, budget);
     }
     if (++_search == 0) {  // the stamps wrapped: forget every old search
         std::fill(_searchOf.begin(), _searchOf.end(), 0);
@@ -347,7 +347,7 @@ PlanTask<bool> RouteMap::PrepareStepsOut(PlanBudget& budget) const {
 
 PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const {
     const size_t states = _distance.size() * kAngles;
-    stepsOut.assign(states, -2);
+    co_await FillInPieces<int16_t>(stepsOut, states, -2, budget);
     std::vector<glm::vec2> downs(kAngles);
     for (int a = 0; a < kAngles; ++a) downs[static_cast<size_t>(a)] = DownAt(static_cast<float>(a) * kTurnStep);
     // The states a ball can rest in, and where each turn step takes it: -1 out.
@@ -387,16 +387,23 @@ PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudge
         }
     }
     // Grouped by a counting pass rather than a sort, so that it can pause anywhere.
-    std::vector<int> first(states + 1, 0);
+    std::vector<int> first;
+    co_await FillInPieces(first, states + 1, 0, budget);
     for (const auto& link : links) ++first[static_cast<size_t>(link.first) + 1];
     co_await budget.Pause();
     for (size_t s = 1; s <= states; ++s) {
         if (s % 65536 == 0) co_await budget.Pause();
         first[s] += first[s - 1];
     }
-    std::vector<int> from(links.size());
+    std::vector<int> from;
+    co_await FillInPieces(from, links.size(), 0, budget);
     {
-        std::vector<int> fill(first.begin(), first.end() - 1);
+        std::vector<int> fill;
+        co_await FillInPieces(fill, states, 0, budget);
+        for (size_t s = 0; s < states; ++s) {
+            if (s % 65536 == 0) co_await budget.Pause();
+            fill[s] = first[s];
+        }
         for (size_t i = 0; i < links.size(); ++i) {
             if (i % 65536 == 0) co_await budget.Pause();
             from[static_cast<size_t>(fill[static_cast<size_t>(links[i].first)]++)] = links[i].second;
