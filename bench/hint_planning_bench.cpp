@@ -35,7 +35,9 @@ void BM_HintPlanningSlices(benchmark::State& state) {
         spinfall::GameSceneSettings game;
         game.levelOverride = static_cast<int32_t>(state.range(0));
         std::vector<double> slices;
-        game.onBuilt = [&slices](engine::Scene& s) { s.FindFirst<spinfall::HintPlanner>()->sliceLog = &slices; };
+        game.onBuilt = [&slices](engine::Scene& s) {
+            s.FindFirst<spinfall::HintPlanner>()->sliceLog = &slices;
+        };
         manager.Register(spinfall::GameSceneSettings::kName,
                          [game](engine::Scene& s) { spinfall::BuildGameScene(s, game); });
         manager.LoadSceneNow(spinfall::GameSceneSettings::kName);
@@ -58,7 +60,8 @@ void BM_HintPlanningSlices(benchmark::State& state) {
         state.counters["slices"] = static_cast<double>(slices.size());
         state.counters["longest_ms"] = longest * 1e3;
         state.counters["p99_ms"] =
-            slices.empty() ? 0 : slices[static_cast<size_t>(0.99 * static_cast<double>(slices.size() - 1))] * 1e3;
+            slices.empty() ? 0
+                           : slices[static_cast<size_t>(0.99 * static_cast<double>(slices.size() - 1))] * 1e3;
         state.counters["budget_ms"] = spinfall::HintPlanner::kSliceSeconds * 1e3;
         state.counters["hints"] = player.hintsAsked();
         if (longest > spinfall::HintPlanner::kSliceSeconds) {

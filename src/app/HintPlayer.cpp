@@ -29,7 +29,8 @@ constexpr float kStartDegrees = 3.0f;  // the drag that starts play, per frame
 
 glm::vec2 HintPlayer::FingerPoint(const engine::Input& input) const {
     const glm::vec2 screen(static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight()));
-    return 0.5f * screen + kFingerRadius * 0.5f * screen.y * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle));
+    return 0.5f * screen +
+           kFingerRadius * 0.5f * screen.y * glm::vec2(std::sin(_fingerAngle), std::cos(_fingerAngle));
 }
 
 void HintPlayer::Turn(engine::Scene& scene, engine::Input& input, float degrees) {
@@ -124,8 +125,8 @@ void HintPlayer::Feed(engine::Scene& scene, engine::Input& input, double now) {
         case Phase::kLooking:
             if (_fingerDown) {
                 Lift(input);
-            } else if (now - _lastExit >= kAskAfterSeconds && now - _liftedAt >= kMoveSeconds && !arrow->shown() &&
-                       Tap(scene, input, "hint")) {
+            } else if (now - _lastExit >= kAskAfterSeconds && now - _liftedAt >= kMoveSeconds &&
+                       !arrow->shown() && Tap(scene, input, "hint")) {
                 ++_hintsAsked;
                 _phase = Phase::kAsked;
                 _askedAt = now;

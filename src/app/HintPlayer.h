@@ -46,8 +46,8 @@ private:
 
     const engine::Scene* _scene = nullptr;
     Phase _phase = Phase::kLooking;
-    double _last = 0;           // the game clock at the last frame
-    double _lastExit = 0;       // when a ball last left the maze in play, or it came into play
+    double _last = 0;      // the game clock at the last frame
+    double _lastExit = 0;  // when a ball last left the maze in play, or it came into play
     const void* _maze = nullptr;
     size_t _balls = 0;
     double _askedAt = 0;

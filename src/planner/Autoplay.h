@@ -229,8 +229,9 @@ protected:
     // turn steps of the model's way out; start: the target's route distance now; expect: where the
     // model has it rest after the leg (-1 out). direction and steps are the model's leg on entry and
     // the one chosen on return.
-    PlanTask<bool> ProbeLeg(const CrowdView& crowd, const BallView& ball, float from, float radius, int modelCost,
-                            float start, float expect, int8_t& direction, int& steps, PlanBudget& budget);
+    PlanTask<bool> ProbeLeg(const CrowdView& crowd, const BallView& ball, float from, float radius,
+                            int modelCost, float start, float expect, int8_t& direction, int& steps,
+                            PlanBudget& budget);
     // Replaces the leg (direction, steps) by a sweep that the probe finds cheaper (see kSweepSteps);
     // true when it did, with _legRateScale set to the sweep's.
     PlanTask<bool> SweepLeg(const CrowdView& crowd, const BallView& ball, float from, float radius,

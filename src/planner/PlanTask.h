@@ -27,9 +27,7 @@ public:
     double sliceSeconds() const { return _slice; }
 
     // Starts a frame's slice: the time counts from now.
-    void BeginSlice() {
-        _start = Clock::now();
-    }
+    void BeginSlice() { _start = Clock::now(); }
     // Whether the slice has spent its time, with a margin for the work between two pause points.
     bool Spent() {
         if (!limited()) return false;

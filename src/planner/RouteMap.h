@@ -65,7 +65,8 @@ public:
     // The same search in slices of the budget (see PlanTask).
     PlanTask<std::optional<std::vector<int8_t>>> WayOutTask(int from, float spinDegrees, PlanBudget& budget,
                                                             int firstStep = 0, int maxStates = 2000000,
-                                                            bool nudges = true, bool* leadsOut = nullptr) const;
+                                                            bool nudges = true,
+                                                            bool* leadsOut = nullptr) const;
     // Tells the map that a ball resting at `cell` stayed there, in play, when the maze was turned to
     // `spinDegrees`: from then on the search and Follow keep balls near that cell at that angle where
     // they are. The latest kMaxHeld such facts are kept. The autoplay tells it of every leg that left
@@ -107,8 +108,9 @@ private:
     // The cell of p, or -1 off the grid.
     int CellOf(glm::vec2 p) const;
     // WayOut's search over (resting cell, maze angle), with or without nudges.
-    PlanTask<std::optional<std::vector<int8_t>>> Search(int from, float spinDegrees, int firstStep, int maxStates,
-                                                        bool nudge, bool& leadsOut, PlanBudget& budget) const;
+    PlanTask<std::optional<std::vector<int8_t>>> Search(int from, float spinDegrees, int firstStep,
+                                                        int maxStates, bool nudge, bool& leadsOut,
+                                                        PlanBudget& budget) const;
     static constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);  // turn steps in a full turn
     static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to kAngles - 1
     bool IsHeld(int cell, int angle) const;

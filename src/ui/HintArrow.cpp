@@ -80,7 +80,8 @@ float HintArrow::OuterRadius(const Maze& maze) {
         const glm::vec2 x(std::cos(a), std::sin(a)), y(-x.y, x.x);
         for (const float sx : {-1.0f, 1.0f})
             for (const float sy : {-1.0f, 1.0f})
-                outer = std::max(outer, glm::length(glm::vec2(w.position) + sx * half.x * x + sy * half.y * y));
+                outer =
+                    std::max(outer, glm::length(glm::vec2(w.position) + sx * half.x * x + sy * half.y * y));
     }
     _radiusMaze = &maze;
     _radiusLevel = level;
@@ -101,8 +102,8 @@ void HintArrow::Draw(const Maze& maze, float degrees) {
         return centre + glm::vec3(-std::sin(t) * r, std::cos(t) * r, kDepth);
     };
 
-    const size_t used =
-        std::clamp(static_cast<size_t>(std::ceil(extent / kDegreesPerSegment)), static_cast<size_t>(1), arcPieces);
+    const size_t used = std::clamp(static_cast<size_t>(std::ceil(extent / kDegreesPerSegment)),
+                                   static_cast<size_t>(1), arcPieces);
     const float band = extent > 0 ? std::fmod(_bandPhase, extent + kBandDegrees) : 0;
     for (size_t i = 0; i < arcPieces; ++i) {
         if (i >= used) {

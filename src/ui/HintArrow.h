@@ -30,10 +30,10 @@ public:
     static constexpr float kDoneDegrees = 3.0f;
     static constexpr float kMinShownDegrees = 12.0f;  // a short turn still gets an arrow a head long
     static constexpr float kRimGap = 0.9f;            // world units outside the outermost wall
-    static constexpr float kThickness = 0.55f;        // world units
+    static constexpr float kThickness = 0.7f;         // world units
     static constexpr float kOutline = 0.16f;          // world units of dark rim around it
     static constexpr float kDepth = -2.9f;            // z of the arrow: the walls' fronts stand at -2.5
-    static constexpr float kHeadLength = 1.5f;        // world units
+    static constexpr float kHeadLength = 1.9f;        // world units
     static constexpr float kBandDegrees = 10.0f;      // the bright band's length
 
     // Set with the scene.

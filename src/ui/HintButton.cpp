@@ -59,12 +59,12 @@ const engine::UiImage& HintButton::Bulb() {
         engine::UiImage bulb;
         engine::Painter p(bulb, kSize, kSize);
         const engine::Color white{1, 1, 1, 1};
-        p.Circle({64, 50}, 32, white);                          // the glass
-        p.RoundedRect({47, 62}, {81, 92}, 6, white);            // its neck
-        p.RoundedRect({46, 95}, {82, 103}, 4, white);           // the screw's threads
+        p.Circle({64, 50}, 32, white);                 // the glass
+        p.RoundedRect({47, 62}, {81, 92}, 6, white);   // its neck
+        p.RoundedRect({46, 95}, {82, 103}, 4, white);  // the screw's threads
         p.RoundedRect({50, 107}, {78, 115}, 4, white);
-        p.Capsule({58, 117}, {70, 117}, 3, white);              // the tip
-        p.CutCircle({54, 42}, 7);                               // a glint
+        p.Capsule({58, 117}, {70, 117}, 3, white);  // the tip
+        p.CutCircle({54, 42}, 7);                   // a glint
         bulb.MarkChanged();
         return bulb;
     }();
