@@ -119,8 +119,11 @@ PlanTask<bool> Autoplay::BuildMapTask(const Maze& maze, PlanBudget& budget) {
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
     const std::vector<WallPiece> walls = maze.PlacedWalls();
-    _map = co_await RouteMap::Make(walls, kBallClearance * radius, budget);
-    co_await budget.Pause();
+    std::unique_ptr<RouteMap> map = co_await RouteMap::Make(walls, kBallClearance * radius, budget);
+    // The last maze's map hands on its large buffers: freeing them at once would take a slice's time.
+    if (_map) map->TakeBuffersOf(*_map);
+    _map = std::move(map);
+    co_await budget.Yield();  // the probe's world is made in one piece
     engine::PhysicsSettings settings;
     if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
     _gravity = settings.gravity * settings.gravityScale;

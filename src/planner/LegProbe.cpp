@@ -104,9 +104,8 @@ PlanTask<LegProbe::Outcome> LegProbe::PlayTask(glm::vec2 p, glm::vec2 v, Leg leg
     const float total = turnSeconds + leg.settleSeconds;
     Outcome outcome;
     float sinceCheck = 0;
-    int stepCount = 0;
     for (float t = 0; t < total; t += kStep) {
-        if (++stepCount % 4 == 0) co_await budget.Pause();
+        co_await budget.Pause();
         const bool turning = t < turnSeconds;
         const float angle =
             (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * engine::kDeg2Rad;

@@ -44,13 +44,24 @@ public:
         void await_resume() {}
     };
     PauseAwaiter Pause() { return {*this}; }
+    // co_await budget.Yield() before a stretch of work that has no pause points: it starts in a
+    // slice of its own (a budget that never pauses goes on at once).
+    struct YieldAwaiter {
+        PlanBudget& budget;
+        bool await_ready() { return !budget.limited(); }
+        void await_suspend(std::coroutine_handle<> h) { budget._paused = h; }
+        void await_resume() {}
+    };
+    YieldAwaiter Yield() { return {*this}; }
 
     // Where the planning paused (the innermost task), to resume it; null when it did not pause.
     std::coroutine_handle<> TakePaused() { return std::exchange(_paused, nullptr); }
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr double kMarginSeconds = 0.0005;  // the longest stretch between two pause points, about
+    // The longest stretch of work between two pause points, about: up to 0.9 ms was measured on a
+    // busy machine (levels 8, 42 and 106 in bench/hint_planning_bench).
+    static constexpr double kMarginSeconds = 0.001;
     double _slice = std::numeric_limits<double>::infinity();
     Clock::time_point _start{};
     std::coroutine_handle<> _paused = nullptr;

@@ -264,7 +264,11 @@ PlanTask<std::optional<std::vector<int8_t>>> RouteMap::Search(int from, float sp
 
     // Uniform cost: a turn step costs 1, or kNudgeCost when it relies on a nudge, so the first way
     // found is one of the cheapest. Costs are small, so the open states sit in one list per cost.
-    std::vector<std::vector<int>> open(1);
+    // Its lists are kept from search to search: a large search's lists, freed at once, would take a
+    // slice's time.
+    std::vector<std::vector<int>>& open = _open;
+    for (std::vector<int>& list : open) list.clear();
+    if (open.empty()) open.resize(1);
     const int first = id(start, angle0);
     open[0].push_back(first);
     _searchOf[static_cast<size_t>(first)] = _search;
@@ -339,10 +343,21 @@ PlanTask<std::optional<std::vector<int8_t>>> RouteMap::Search(int from, float sp
 
 PlanTask<bool> RouteMap::PrepareStepsOut(PlanBudget& budget) const {
     if (!_stepsOut.empty()) co_return true;
-    std::vector<int16_t> stepsOut;
-    co_await BuildStepsOut(stepsOut, budget);
-    _stepsOut = std::move(stepsOut);  // only whole: a map paused halfway through is never read
+    co_await BuildStepsOut(_scratch.stepsOut, budget);
+    std::swap(_stepsOut, _scratch.stepsOut);  // only whole: a map paused halfway through is never read
     co_return true;
+}
+
+void RouteMap::TakeBuffersOf(RouteMap& other) {
+    std::swap(_cameFrom, other._cameFrom);
+    std::swap(_costOf, other._costOf);
+    std::swap(_searchOf, other._searchOf);
+    std::swap(_scratch, other._scratch);
+    std::swap(_scratch.stepsOut, other._stepsOut);
+    _scratch.stepsOut.clear();
+    // The search's stamps belong to the other map's searches: a size that matches is no proof of a
+    // fresh buffer, so the first search here fills them anew.
+    _cameFrom.clear();
 }
 
 PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const {
@@ -351,7 +366,8 @@ PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudge
     std::vector<glm::vec2> downs(kAngles);
     for (int a = 0; a < kAngles; ++a) downs[static_cast<size_t>(a)] = DownAt(static_cast<float>(a) * kTurnStep);
     // The states a ball can rest in, and where each turn step takes it: -1 out.
-    std::vector<int> rests;
+    std::vector<int>& rests = _scratch.rests;
+    rests.clear();
     for (size_t c = 0; c < _distance.size(); ++c) {
         if (c % 64 == 0) co_await budget.Pause();
         if (_distance[c] == kUnreached || _distance[c] == 0) continue;
@@ -365,8 +381,10 @@ PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudge
     // Links back from where each step leads, so that one sweep outward from the ways out gives
     // every state its steps: (to, from) pairs, grouped by `to` (each group's `from`s ascending, as
     // the rests are visited in order).
-    std::vector<std::pair<int, int>> links;
-    std::vector<int> ring;
+    std::vector<std::pair<int, int>>& links = _scratch.links;
+    std::vector<int>& ring = _scratch.ring;
+    links.clear();
+    ring.clear();
     for (size_t i = 0; i < rests.size(); ++i) {
         if (i % 16 == 0) co_await budget.Pause();
         const int s = rests[i];
@@ -387,7 +405,7 @@ PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudge
         }
     }
     // Grouped by a counting pass rather than a sort, so that it can pause anywhere.
-    std::vector<int> first;
+    std::vector<int>& first = _scratch.first;
     co_await FillInPieces(first, states + 1, 0, budget);
     for (const auto& link : links) ++first[static_cast<size_t>(link.first) + 1];
     co_await budget.Pause();
@@ -395,10 +413,10 @@ PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudge
         if (s % 65536 == 0) co_await budget.Pause();
         first[s] += first[s - 1];
     }
-    std::vector<int> from;
+    std::vector<int>& from = _scratch.from;
     co_await FillInPieces(from, links.size(), 0, budget);
     {
-        std::vector<int> fill;
+        std::vector<int>& fill = _scratch.fill;
         co_await FillInPieces(fill, states, 0, budget);
         for (size_t s = 0; s < states; ++s) {
             if (s % 65536 == 0) co_await budget.Pause();

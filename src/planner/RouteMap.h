@@ -85,6 +85,10 @@ public:
     std::optional<int> StepsOut(int cell, float spinDegrees) const;
     // Builds what StepsOut reads, in slices of the budget, unless it is built already.
     PlanTask<bool> PrepareStepsOut(PlanBudget& budget) const;
+    // Takes the large buffers of another map (its search's bookkeeping and its steps-out map, whose
+    // contents this map does not use), so that their memory is used again rather than freed and
+    // taken anew.
+    void TakeBuffersOf(RouteMap& other);
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
@@ -120,6 +124,13 @@ private:
     PlanTask<bool> BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const;
     mutable PlanBudget _unlimited;
     mutable std::vector<int16_t> _stepsOut;  // per (cell, angle) at rest there; -1 no way, -2 not at rest
+    // BuildStepsOut's working lists, kept for the next map (see TakeBuffersOf).
+    struct StepsOutScratch {
+        std::vector<int16_t> stepsOut;
+        std::vector<int> rests, ring, first, from, fill;
+        std::vector<std::pair<int, int>> links;
+    };
+    mutable StepsOutScratch _scratch;
     // Whether the straight line of cells between two cells crosses no wall cell.
     bool OpenBetween(int a, int b) const;
 
@@ -134,6 +145,7 @@ private:
     mutable std::vector<int32_t> _costOf;
     mutable std::vector<uint16_t> _searchOf;
     mutable uint16_t _search = 0;
+    mutable std::vector<std::vector<int>> _open;  // the search's open states, one list per cost
 };
 
 }  // namespace spinfall
