@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -112,6 +113,7 @@ public:
     bool done() const { return _h && _h.done(); }
 
     // Runs one slice of the budget: starts the task or goes on where it paused. True once it is done.
+    // The budget must be the one the task was made with: that is where it pauses.
     bool Step(PlanBudget& budget) {
         budget.BeginSlice();
         if (!_started) {
@@ -119,6 +121,8 @@ public:
             _h.resume();
         } else if (const std::coroutine_handle<> paused = budget.TakePaused()) {
             paused.resume();
+        } else {
+            assert(_h.done() && "the task paused on another budget");
         }
         return _h.done();
     }
