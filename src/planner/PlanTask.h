@@ -68,6 +68,14 @@ private:
     std::coroutine_handle<> _paused = nullptr;
 };
 
+// A task that ended after a pause hands its awaiting task to the one driving the slice (PlanTask::
+// Step), which resumes it: a task resuming another from its own end would need the tail calls that
+// the browser's WebAssembly does not have.
+inline std::coroutine_handle<>& PlanTaskReady() {
+    static std::coroutine_handle<> ready = nullptr;  // planning runs on the frame loop's thread only
+    return ready;
+}
+
 // A piece of planning that can pause (see PlanBudget) and return a T. It starts when it is awaited
 // by another task, or when its owner first calls Step; a task that awaits another goes on when that
 // one returns, so a pause deep down pauses the whole chain, and the chain goes on from there.
@@ -77,14 +85,17 @@ public:
     struct promise_type {
         std::optional<T> value;
         std::coroutine_handle<> continuation = nullptr;
+        bool awaiterOnStack = false;  // the awaiting task is below on the stack, in await_suspend
 
         PlanTask get_return_object() { return PlanTask(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // At its end a task hands back to the one that awaits it: that one goes on by itself when it is
+        // below on the stack; when the task ran on after a pause, Step resumes it (PlanTaskReady).
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                const std::coroutine_handle<> next = h.promise().continuation;
-                return next ? next : std::noop_coroutine();
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                promise_type& p = h.promise();
+                if (!p.awaiterOnStack && p.continuation) PlanTaskReady() = p.continuation;
             }
             void await_resume() noexcept {}
         };
@@ -116,24 +127,35 @@ public:
     // The budget must be the one the task was made with: that is where it pauses.
     bool Step(PlanBudget& budget) {
         budget.BeginSlice();
-        if (!_started) {
-            _started = true;
-            _h.resume();
-        } else if (const std::coroutine_handle<> paused = budget.TakePaused()) {
-            paused.resume();
-        } else {
-            assert(_h.done() && "the task paused on another budget");
+        std::coroutine_handle<> next = _h;
+        if (_started) {
+            next = budget.TakePaused();
+            assert((next || _h.done()) && "the task paused on another budget");
+        }
+        _started = true;
+        // Each task that ends after a pause hands on the one that awaits it, until one pauses or
+        // the whole task is done.
+        while (next) {
+            next.resume();
+            next = std::exchange(PlanTaskReady(), nullptr);
         }
         return _h.done();
     }
     // The result of a task that is done.
     T& result() { return *_h.promise().value; }
 
-    // Awaiting a task from another starts it; the awaiting one goes on with its result.
+    // Awaiting a task from another runs it: the awaiting one goes on with its result at once when it
+    // ends without a pause, or once it ends after one.
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-        _h.promise().continuation = awaiting;
-        return _h;
+    bool await_suspend(std::coroutine_handle<> awaiting) {
+        promise_type& p = _h.promise();
+        p.continuation = awaiting;
+        p.awaiterOnStack = true;
+        _started = true;
+        _h.resume();
+        if (_h.done()) return false;
+        p.awaiterOnStack = false;
+        return true;
     }
     T await_resume() { return std::move(*_h.promise().value); }
 

@@ -7,7 +7,7 @@
 #include "ui/Buttons.h"
 
 namespace engine {
-class UiImage;
+struct UiImage;
 }
 
 namespace spinfall {
