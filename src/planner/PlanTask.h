@@ -174,7 +174,9 @@ private:
 // would take a slice's time.
 template <class T>
 PlanTask<bool> FillInPieces(std::vector<T>& values, size_t n, T value, PlanBudget& budget) {
-    constexpr size_t kPiece = 1 << 16;
+    constexpr size_t kPiece = 1 << 14;  // fresh pages are slow to touch: 64 KB of ints took up to 0.2 ms
+    // Growing frees the old buffer, which can take a good part of a slice: it starts one of its own.
+    if (values.capacity() < n) co_await budget.Yield();
     values.clear();
     values.reserve(n);
     while (values.size() < n) {

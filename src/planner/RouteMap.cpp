@@ -352,6 +352,7 @@ void RouteMap::TakeBuffersOf(RouteMap& other) {
     std::swap(_cameFrom, other._cameFrom);
     std::swap(_costOf, other._costOf);
     std::swap(_searchOf, other._searchOf);
+    std::swap(_open, other._open);
     std::swap(_scratch, other._scratch);
     std::swap(_scratch.stepsOut, other._stepsOut);
     _scratch.stepsOut.clear();
