@@ -109,8 +109,12 @@ void BM_GameFrame(benchmark::State& state) {
         spinfall::RunInput run;
         run.script = &player;
 
+        // Room for every frame's figures before the first: the bench's own lists must not count.
+        const auto frames = static_cast<size_t>(kSeconds / kFrameTime) + 16;
         std::vector<double> frameMs;
         std::vector<uint64_t> frameAllocs;
+        frameMs.reserve(frames);
+        frameAllocs.reserve(frames);
         while (run.clock() < kSeconds) {
             const uint64_t news = alloc_count::news;
             const double start = CpuMs();

@@ -8,8 +8,10 @@
 // `new`, `bt_alloc`, the most in one step `max_alloc`) and the most contact manifolds and pooled
 // collision algorithms in use.
 //
+// The balls are simulated in the maze's turning frame (they are below it), as in the game.
+//
 // Arguments: balls, mode (0 still, 1 spin, 2 reverse, 3 played, 4 reverse at 180 deg/s every 4 s),
-// fixed sub-steps (0: the adaptive policy), wall guard (1 on, 0 off).
+// sub-steps (0: the settings' own), wall guard (1 on, 0 off).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -288,8 +290,10 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // The world's defaults, with what the environment overrides for an experiment:
-// SPINFALL_BENCH_BROADPHASE (dbvt, sweep), SPINFALL_BENCH_ITERATIONS, SPINFALL_BENCH_TRAVEL,
-// SPINFALL_BENCH_CELL, SPINFALL_BENCH_REVERSAL.
+// SPINFALL_BENCH_BROADPHASE (dbvt, sweep), SPINFALL_BENCH_ITERATIONS, SPINFALL_BENCH_CELL,
+// SPINFALL_BENCH_GRAVITY (the factor on 9.81),
+// SPINFALL_BENCH_CCD (the sweep's motion threshold in radii, 0 for none), SPINFALL_BENCH_SWEPT (its
+// sphere in radii).
 engine::PhysicsSettings BenchSettings() {
     engine::PhysicsSettings settings;
     auto number = [](const char* name, float& field) {
@@ -301,16 +305,17 @@ engine::PhysicsSettings BenchSettings() {
     float iterations = static_cast<float>(settings.solverIterations);
     number("SPINFALL_BENCH_ITERATIONS", iterations);
     settings.solverIterations = static_cast<int>(iterations);
-    number("SPINFALL_BENCH_TRAVEL", settings.subStepTravel);
     number("SPINFALL_BENCH_CELL", settings.compoundCell);
-    number("SPINFALL_BENCH_REVERSAL", settings.reversalWeight);
+    number("SPINFALL_BENCH_GRAVITY", settings.gravityScale);
+    number("SPINFALL_BENCH_CCD", settings.ccdMotionThreshold);
+    number("SPINFALL_BENCH_SWEPT", settings.ccdSweptRadius);
     return settings;
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
     const int ballCount = static_cast<int>(state.range(0));
     const Mode mode = static_cast<Mode>(state.range(1));
-    const int fixedSubSteps = static_cast<int>(state.range(2));
+    const int subStepsArg = static_cast<int>(state.range(2));
     const bool guard = state.range(3) != 0;
     const PolarMaze maze = DensestMaze();
     const int d = ballCount <= 206 ? 17 : 18;
@@ -323,7 +328,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     int wallCount = 0;
     manager.Register("bench", [&](Scene& s) {
         engine::PhysicsSettings settings = BenchSettings();
-        settings.fixedSubSteps = fixedSubSteps;
+        if (subStepsArg > 0) settings.subSteps = subStepsArg;
         settings.wallGuard = guard;
         s.System<engine::PhysicsWorld>().SetSettings(settings);
         mazeObject = &s.CreateObject("maze");
@@ -336,7 +341,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         for (int i = 0; i < ballCount; ++i) {
             const int q = i / d, r = i % d;
             const float spacing = 4.0f / static_cast<float>(d);
-            GameObject& ball = s.CreateObject("ball");
+            GameObject& ball = s.CreateObject("ball", &mazeObject->transform());
             ball.transform().SetLocalPosition({static_cast<float>(q - d / 2) * spacing,
                                                static_cast<float>(r - d / 2) * spacing,
                                                random.Range(-1.0f, 1.0f)});
@@ -366,7 +371,7 @@ void BM_PhysicsStep(benchmark::State& state) {
 
     std::vector<double> ms;
     double subSteps = 0, guardMs = 0;
-    int64_t guardFixes = 0, news = 0, bulletAllocs = 0, maxAllocs = 0;
+    int64_t guardFixes = 0, sweeps = 0, news = 0, bulletAllocs = 0, maxAllocs = 0;
     int maxManifolds = 0, maxPoolManifolds = 0, maxPoolAlgorithms = 0;
     for (auto _ : state) {
         const int64_t news0 = alloc_count::news, bullet0 = alloc_count::BulletHeap();
@@ -382,6 +387,7 @@ void BM_PhysicsStep(benchmark::State& state) {
         subSteps += stats.subSteps;
         guardMs += stats.guardMs;
         guardFixes += stats.guardFixes;
+        sweeps += stats.sweeps;
     }
     int left = 0;
     double rhoSum = 0;
@@ -402,6 +408,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["sub"] = subSteps / n;
     state.counters["guard_ms"] = guardMs / n;
     state.counters["fixes"] = static_cast<double>(guardFixes);
+    state.counters["sweeps"] = static_cast<double>(sweeps) / n;  // balls swept against the walls per step
     state.counters["leaks"] = leaks.leaks;
     state.counters["left"] = left;
     state.counters["rho"] = left ? rhoSum / left : 0;  // how far out the balls still inside have come
@@ -419,10 +426,9 @@ void Args(benchmark::internal::Benchmark* b) {
     for (int mode : {0, 1, 2, 3})
         for (int balls : {100, 220, 500}) b->Args({balls, mode, 0, 1});
     b->Args({500, 4, 0, 1});
-    // The adaptive policy against fixed counts, 500 balls, and what the wall guard is worth.
-    for (int mode : {1, 2, 3, 4})
-        for (int sub : {1, 2, 4}) b->Args({500, mode, sub, 1});
-    for (int sub : {2, 4, 8}) b->Args({500, 2, sub, 0});
+    // More sub-steps, and what the wall guard is worth (leaks counted with it off).
+    for (int sub : {2, 4}) b->Args({500, 2, sub, 1});
+    for (int mode : {1, 2, 3}) b->Args({500, mode, 0, 0});
 }
 
 BENCHMARK(BM_PhysicsStep)

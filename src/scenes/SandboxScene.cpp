@@ -113,9 +113,10 @@ void BuildSandboxScene(engine::Scene& scene) {
         keeper.AddComponent<engine::BoxCollider>();
     }
 
+    // The balls are below the ring: they are simulated in its turning frame, where its walls are.
     engine::RandomGenerator random(7);
     for (int i = 0; i < 100; ++i) {
-        engine::GameObject& ball = scene.CreateObject("Ball");
+        engine::GameObject& ball = scene.CreateObject("Ball", &ring.transform());
         ball.transform().SetLocalPosition({static_cast<float>(i % 10 - 5) * 0.7f,
                                            static_cast<float>(i / 10 - 5) * 0.7f, random.Range(-1.0f, 1.0f)});
         ball.transform().SetLocalScale(glm::vec3(0.65f));

@@ -61,6 +61,9 @@ class Input {
 public:
     static constexpr int kMouseButtons = 3;  // 0 left, 1 right, 2 middle
 
+    // Room for a busy frame's events from the start, so that a frame of play allocates nothing.
+    Input() { _events.reserve(32); }
+
     void BeginFrame();
     // Turns one SDL event into state: finger, mouse, key and text events; others are ignored.
     void HandleEvent(const SDL_Event& event);

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/TurningFrame.h"
 #include "engine/physics/WallGuard.h"
 
 class btCompoundShape;
@@ -21,18 +22,21 @@ namespace engine {
 
 class PhysicsWorld;
 
-// One kinematic body made of every BoxCollider below this object (a maze's wall pieces). It follows
-// this object's world pose, which game code sets in FixedUpdate: over the sub-steps of a physics step
-// the body moves from the pose of the previous step to the new one (interpolated before every
-// sub-step), with its linear and angular velocity set so contacts see the walls' speed.
+// A turning frame for physics: every BoxCollider below this object (a maze's wall pieces and
+// keepers), and every RigidBody below it, are simulated in this object's own frame, where the walls
+// are static bodies that never move. The frame follows this object's world pose, which game code sets
+// in FixedUpdate: over a physics step it moves from the pose of the previous step to the new one, and
+// the balls in it are stepped exactly as the world's motion would move them (see
+// physics::FrameMotion), so a wall can never sweep over a ball however fast the maze turns or
+// reverses. Balls elsewhere (not below it) never meet its walls.
 //
 // Boxes that are shown, hidden, switched or placed are collected and the shape is rebuilt once before
-// the next step. A compound with no box is out of the simulation.
+// the next step. A compound with no box keeps its frame for the balls below it.
 //
-// Inside, the boxes are grouped by place into a few kinematic parts that move as one (cells of
-// PhysicsSettings::compoundCell units in the compound's frame): Bullet's compound test walks every
-// child of a compound for every ball touching it, so one shape of 400 boxes cost a fifth of a step;
-// small parts leave that to the broadphase.
+// Inside, the boxes are grouped by place into a few static parts (cells of PhysicsSettings::compoundCell
+// units in the compound's frame): Bullet's compound test walks every child of a compound for every
+// ball touching it, so one shape of 400 boxes cost a fifth of a step; small parts leave that to the
+// broadphase.
 class KinematicCompound : public Component {
 public:
     KinematicCompound();
@@ -44,7 +48,7 @@ public:
     // Boxes in the shape as of the last physics step, and the parts they were grouped into.
     size_t childCount() const { return _guardBoxes.size(); }
     size_t partCount() const { return _parts.size(); }
-    // The body's velocities during the last step: rad/s about the world axes, units/s.
+    // The frame's velocities during the last step: rad/s about the world axes, units/s.
     glm::vec3 angularVelocity() const;
     glm::vec3 linearVelocity() const;
 
@@ -85,20 +89,18 @@ private:
     PhysicsWorld* _world = nullptr;  // set while shown
     size_t _index = 0;
     uint64_t _joined = 0;  // when it first joined the world (1, 2, ...), the order Restart keeps
-    btTransform _from;  // pose at the start of the step being simulated
-    btTransform _to;    // pose at its end
-    btTransform _subFrom;  // pose at the start of the sub-step being simulated
-    btTransform _subTo;    // pose during it
+    int _slot = 1;         // its collision groups (see PhysicsWorld's BallGroup and WallGroup)
+    // Bullet's coordinates of the frame are the compound's own plus this offset (its first world
+    // place), so the frames of mazes placed apart stay apart in Bullet's broadphase too.
+    btVector3 _anchor{0, 0, 0};
+    btTransform _from;     // world pose at the start of the step being simulated
+    btTransform _to;       // at its end
+    btTransform _subPose;  // at the start of the sub-step being simulated
+    physics::FrameMotion _last;  // the frame's motion over the last sub-step simulated
+    physics::FrameMotion _next;  // over the one being simulated
     btVector3 _angular{0, 0, 0};
     btVector3 _linear{0, 0, 0};
-    btVector3 _previousAngular{0, 0, 0};
-    // For the sub-step count: walls standing in the compound's x-y plane sweep toward a ball when the
-    // compound turns about its z; plates lying in that plane (keepers, thin across z) only slide over
-    // themselves then, and sweep only under a tilt or a move.
-    float _reach = 0;         // farthest box point from the origin, every box
-    float _thinnest = 0;      // smallest box thickness, every box
-    float _wallReach = 0;     // the same over the walls standing in the plane
-    float _wallThinnest = 0;  //
+    bool _anchored = false;
     bool _dirty = true;   // the set or placement of child boxes changed
     bool _hasPose = false;
     bool _teleported = false;

@@ -9,42 +9,34 @@ namespace engine {
 // The defaults hold the hardest case of the game: up to 500 balls of radius ~0.3, packed at the
 // centre of a maze of 0.4 to 1 thick box walls (radius up to ~17-25) that spins about z at up to
 // 500 deg/s and may reverse at full speed from one step to the next. The measurements behind each
-// choice are written next to it and in PhysicsWorld.h.
+// choice are written next to it and in docs/physics.md.
 struct PhysicsSettings {
     // --- World ---
     float gravity = 9.81f;      // m/s^2, pulls along -y
     float gravityScale = 1.0f;  // factor on gravity, for the game's feel
 
-    // --- Sub-steps ---
-    // Each 0.02 s step is cut into n equal sub-steps; the kinematic walls move to their interpolated
-    // pose before every sub-step. n is chosen per step from how far a wall point next to a ball moves:
-    //   travel = (|w_z| + reversalWeight * |w_z - w_z,prev|) * reach * dt_sub   (w: spin in rad/s)
-    // for the turn about the compound's own z, with reach the farthest ball's distance from the
-    // compound's centre plus a margin, at most the reach of the walls standing in the plane (a wall
-    // point farther out than every ball can never sweep into one; the keeper plates, thin across z,
-    // slide over themselves and never sweep toward a ball); and the same for a tilt, over every box.
-    // travel must stay below subStepTravel * the thinnest wall, so no wall can pass over a ball
-    // centre within one sub-step. A still maze costs minSubSteps; a fixedSubSteps above 0 overrides
-    // the policy (benchmarks).
-    // Leaving the keepers out takes a third fewer sub-steps at 500 deg/s (9.8 against 14.7 in
-    // bench/physics_bench.cpp). Without the wall guard's whole-step pass it let balls through walls
-    // in play (1 to 5 in levels 1-60 and 100-110); reaches measured from the z axis alone (8.9
-    // sub-steps) did too.
-    int minSubSteps = 1;
-    int maxSubSteps = 16;
-    // 2 took 4 sub-steps at 500 deg/s where 0.9 takes 9, with no leak in bench/physics_bench.cpp,
-    // but let balls through walls in play (levels 10, 24 and 42, before the whole-step pass).
-    float subStepTravel = 0.9f;  // fraction of the thinnest wall a wall may sweep per sub-step
-    float reversalWeight = 0.5f;  // extra weight of a change of spin against the previous step
-    int fixedSubSteps = 0;        // > 0: always this many sub-steps
+    // --- Sub-steps and sweeps ---
+    // Each 0.02 s step is cut into this many equal sub-steps. The walls stand still in their maze's
+    // frame, so one holds however fast the maze turns: a ball that would move further than
+    // ccdMotionThreshold radii in a sub-step (relative to the walls) is swept as a sphere of
+    // ccdSweptRadius radii against the walls of its frame, and stopped where it would hit one. The
+    // sweep ignores the other balls: stopped at every ball, a crowd stalls (about a twentieth of the
+    // balls left a ring maze in 10 s).
+    int subSteps = 1;
+    // Measured in bench/physics_bench.cpp (500 balls, the densest maze, the wall guard off): a
+    // threshold of 1.5 let 5-19 balls through walls in 6 s, 1.0 none; a swept sphere of 0.2, 0.5 and
+    // 0.8 radii let none through, and the smallest left the crowd freest (80 of 500 balls out over
+    // full-speed reversals against 55 and 37).
+    float ccdMotionThreshold = 1.0f;  // radii per sub-step; 0 turns the sweeps off
+    float ccdSweptRadius = 0.2f;      // radii
 
     // --- Wall guard ---
-    // After every sub-step, a ball whose centre went through a wall box of a kinematic compound (seen
-    // in the compound's own frame) is put back where it was in that frame, moving with the wall.
-    // Crossings over a box's top or bottom edge count while the ball still touches the box. After the
-    // last sub-step the same check runs once more over the whole step's path: a ball that rounds a
-    // wall's end from one sub-step to the next on a path whose chord cuts the wall goes back to where
-    // it started the step.
+    // A backstop: after every sub-step, a ball whose centre went through a wall box of its compound
+    // (in the compound's frame) is put back where it was in that frame, at rest with the wall.
+    // Crossings over a box's top or bottom edge count while the ball still touches the box. With more
+    // than one sub-step the same check runs once more over the whole step's path: a ball that rounds
+    // a wall's end from one sub-step to the next on a path whose chord cuts the wall goes back to
+    // where it started the step.
     bool wallGuard = true;
 
     // --- Broadphase ---
@@ -90,9 +82,9 @@ struct PhysicsSettings {
     float springSlack = 0.0f;       // units added to the measured rest length
     bool springTensionOnly = false;
 
-    // --- Kinematic teleports ---
-    // A compound whose pose jumps further than this in one step is placed there directly (no sweep,
-    // no wall speed, no guard for that step): an instant re-orientation is not a motion.
+    // --- Teleports ---
+    // A compound whose pose jumps further than this in one step is placed there directly, the balls
+    // in its frame with it, and lends them no speed: an instant re-orientation is not a motion.
     float teleportDegrees = 30.0f;  // degrees per step
     float teleportDistance = 5.0f;  // units per step
 };

@@ -24,6 +24,7 @@
 #include "engine/physics/KinematicCompound.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/TurningFrame.h"
 #include "engine/physics/WallGuard.h"
 
 namespace engine {
@@ -51,7 +52,7 @@ double ThreadCpuMs() {
 #endif
 }
 
-btTransform WorldPose(const Transform& t) {
+btTransform PoseOf(const Transform& t) {
     return btTransform(ToBt(glm::normalize(t.rotation())), ToBt(t.position()));
 }
 
@@ -78,13 +79,17 @@ void SetHalfExtents(btBoxShape& shape, const btVector3& half) {
 }
 
 
-// Every wall part and most balls move each step: with the tree, pairs are found by one
-// tree-against-tree pass in the broadphase's update rather than one query per moved object; the
-// axis sweep keeps its pairs from step to step and updates only the ends that moved past each other.
+// Most balls move each step: with the tree, pairs are found by one tree-against-tree pass in the
+// broadphase's update rather than one query per moved object; the axis sweep keeps its pairs from step
+// to step and updates only the ends that moved past each other, and the static walls never move.
+// The axis sweep holds up to kAxisSweepObjects objects (Bullet's default, 1.5 million, reserves some
+// 170 MB); a game scene has at most its ball pool and a few hundred wall parts.
+constexpr unsigned kAxisSweepObjects = 16384;
+
 std::unique_ptr<btBroadphaseInterface> MakeBroadphase(PhysicsSettings::Broadphase kind, float halfExtent) {
     if (kind == PhysicsSettings::Broadphase::kAxisSweep) {
         const btVector3 extent(halfExtent, halfExtent, halfExtent);
-        return std::make_unique<bt32BitAxisSweep3>(-extent, extent);
+        return std::make_unique<bt32BitAxisSweep3>(-extent, extent, kAxisSweepObjects);
     }
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->m_deferedcollide = true;
@@ -105,7 +110,62 @@ btDefaultCollisionConstructionInfo PoolSizes() {
 constexpr float kGuardCell = 1.0f;  // units, cell of the wall guard's grid
 constexpr int kGuardWideCells = 64;  // a box over more cells than this is tested every time
 
+// Collision groups: each frame has a bit for its balls and one for its walls, so bodies of different
+// frames never meet (frame 0 is the world's; the game has three mazes, and past kFrameSlots frames
+// the last slot is shared, where only the frames' places in Bullet's space keep them apart).
+constexpr int kFrameSlots = 14;
+int BallGroup(int slot) {
+    return 1 << (2 * slot);
+}
+int WallGroup(int slot) {
+    return 2 << (2 * slot);
+}
+
+// Where the move a -> b (in a box's frame) enters the box of half extents half, as a fraction of
+// the move; 2 when it misses the box or starts inside it (a ball already in a wall is the wall
+// guard's, and Bullet's contacts push it out).
+btScalar EntryFraction(const btVector3& a, const btVector3& b, const btVector3& half) {
+    btScalar enter = 0, leave = 1;
+    bool inside = true;
+    for (int k = 0; k < 3; ++k) {
+        inside = inside && a[k] > -half[k] && a[k] < half[k];
+        const btScalar d = b[k] - a[k];
+        if (std::abs(d) < btScalar(1e-9)) {
+            if (a[k] < -half[k] || a[k] > half[k]) return 2;
+            continue;
+        }
+        btScalar t0 = (-half[k] - a[k]) / d, t1 = (half[k] - a[k]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return 2;
+    }
+    return inside ? 2 : enter;
+}
+
 }  // namespace
+
+// Bullet's world with one change: before it moves the balls by their velocities, each fast ball's
+// move is swept against the walls of its frame (PhysicsWorld::SweepMoves), and after, a ball that
+// would have hit one stops where it meets it. Bullet's own sweep (CCD) tests every object near the
+// path, the balls too, through its broadphase: swept against other balls, every ball in a crowd stops
+// at its neighbours and the crowd stalls, and its tests cost a third of a step of fast play.
+class PhysicsWorld::FrameWorld : public btDiscreteDynamicsWorld {
+public:
+    FrameWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), _owner(owner) {}
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        _owner.SweepMoves(timeStep);
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        _owner.StopSweptMoves(timeStep);
+    }
+
+private:
+    PhysicsWorld& _owner;
+};
 
 template <class T>
 void PhysicsWorld::Insert(std::vector<T*>& list, T& item) {
@@ -137,13 +197,19 @@ void PhysicsWorld::MakeBulletWorld() {
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
     _broadphase = MakeBroadphase(_broadphaseKind, _broadphaseHalfExtent);
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<FrameWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(),
+                                          _configuration.get());
     _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
     _world->setInternalTickCallback(&PhysicsWorld::PostTick, this, false);
     // Static boxes update their bounds themselves when they move.
     _world->setForceUpdateAllAabbs(false);
-    _world->setGravity(btVector3(0, -_settings.gravity * _settings.gravityScale, 0));
+    // Gravity is added in world terms by CarryBodies, every ball in its own frame.
+    _world->setGravity(btVector3(0, 0, 0));
+    // Our own sweeps stop fast balls at the walls (SweepMoves). Bullet's "continuous" mode would
+    // also stretch every moving ball's bounds over its whole move, and at a full-speed reversal
+    // every ball moves some units in its frame: ten times the usual pairs of touching bounds, and
+    // 50-70 ms steps.
+    _world->getDispatchInfo().m_useContinuous = false;
     ApplySolverSettings(false);
 }
 
@@ -167,10 +233,7 @@ void PhysicsWorld::LeaveBullet() {
 
 void PhysicsWorld::Restart() {
     LeaveBullet();
-    for (KinematicCompound* c : _compounds) {
-        c->_hasPose = false;
-        c->_previousAngular.setZero();
-    }
+    for (KinematicCompound* c : _compounds) c->_hasPose = false;
     MakeBulletWorld();
 
     SortByJoining(_bodies);
@@ -190,6 +253,8 @@ PhysicsWorld::~PhysicsWorld() {
     for (RigidBody* b : _bodies) {
         b->_inWorld = false;
         b->_world = nullptr;
+        b->_frame = nullptr;
+        b->_frameEpoch = 0;
     }
     for (BoxCollider* box : _boxes) box->_world = nullptr;
     for (KinematicCompound* c : _compounds) c->_world = nullptr;
@@ -199,7 +264,6 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::SetSettings(const PhysicsSettings& settings) {
     _settings = settings;
     UseBroadphase(settings.broadphase, settings.broadphaseHalfExtent);
-    _world->setGravity(btVector3(0, -settings.gravity * settings.gravityScale, 0));
     ApplySolverSettings(false);
 }
 
@@ -236,9 +300,15 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     body.updateInertiaTensor();
     body.setFriction(rb.friction.value_or(_settings.ballFriction));
     body.setRestitution(rb.restitution.value_or(_settings.ballRestitution));
-    body.setDamping(rb.linearDamping.value_or(_settings.ballLinearDamping),
-                    rb.angularDamping.value_or(_settings.ballAngularDamping));
-    const btTransform pose = WorldPose(t);
+    // Damping is a loss against the air, in world terms: CarryBodies applies it, not Bullet, which
+    // would damp the motion relative to the ball's frame.
+    body.setDamping(0, 0);
+    rb._keepVelocity = 1.0f - std::clamp(rb.linearDamping.value_or(_settings.ballLinearDamping), 0.0f, 1.0f);
+    rb._keepSpin = 1.0f - std::clamp(rb.angularDamping.value_or(_settings.ballAngularDamping), 0.0f, 1.0f);
+    rb._frame = FrameOf(rb);
+    rb._frameParent = t.parent();
+    rb._frameEpoch = _frameEpoch;
+    const btTransform pose = ToFrame(rb._frame, PoseOf(t));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.clearForces();
@@ -261,6 +331,8 @@ void PhysicsWorld::RemoveBody(RigidBody& rb) {
     rb._body->clearForces();
     rb._inWorld = false;
     rb._world = nullptr;
+    rb._frame = nullptr;
+    rb._frameEpoch = 0;
     RigidBody* last = _bodies.back();
     _bodies[rb._index] = last;
     last->_index = rb._index;
@@ -293,10 +365,25 @@ void PhysicsWorld::AddCompound(KinematicCompound& c) {
     c._world = this;
     c._hasPose = false;
     c._dirty = true;
+    // The lowest collision slot no other compound holds.
+    c._slot = kFrameSlots;
+    for (int slot = 1; slot < kFrameSlots; ++slot) {
+        const bool taken = std::any_of(_compounds.begin(), _compounds.end(),
+                                       [slot](const KinematicCompound* other) { return other->_slot == slot; });
+        if (!taken) {
+            c._slot = slot;
+            break;
+        }
+    }
     Insert(_compounds, c);
+    ++_frameEpoch;  // the balls below it move into its frame at the next step
 }
 
 void PhysicsWorld::RemoveCompound(KinematicCompound& c) {
+    // Its balls go on in the world's frame from where they are.
+    for (RigidBody* rb : _bodies)
+        if (rb->_frame == &c) MoveToFrame(*rb, nullptr);
+    ++_frameEpoch;
     if (c._inWorld)
         for (auto& part : c._parts) _world->removeRigidBody(part.body.get());
     c._inWorld = false;
@@ -354,7 +441,7 @@ void PhysicsWorld::AttachBox(BoxCollider& box) {
 
     if (compound) {
         const Transform& ct = compound->transform();
-        const btTransform local = WorldPose(ct).inverse() * WorldPose(t);
+        const btTransform local = PoseOf(ct).inverse() * PoseOf(t);
         box._localPosition = ToGlm(local.getOrigin());
         box._localRotation = ToGlm(local.getRotation());
         box._chainHash = ChainHash(&t, &ct);
@@ -367,12 +454,11 @@ void PhysicsWorld::AttachBox(BoxCollider& box) {
         }
         box._object->setFriction(box.friction.value_or(_settings.wallFriction));
         box._object->setRestitution(box.restitution.value_or(_settings.wallRestitution));
-        box._object->setWorldTransform(WorldPose(t));
+        box._object->setWorldTransform(PoseOf(t));
         if (box._attached)
             _world->updateSingleAabb(box._object.get());
         else
-            _world->addCollisionObject(box._object.get(), btBroadphaseProxy::StaticFilter,
-                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            _world->addCollisionObject(box._object.get(), WallGroup(0), BallGroup(0));
         box._chainHash = ChainHash(&t, nullptr);
     }
     box._compound = compound;
@@ -396,10 +482,6 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
     // The old parts go only now that their bodies have left the world.
     c._parts.clear();
     c._guardBoxes.clear();
-    c._reach = 0;
-    c._thinnest = std::numeric_limits<float>::max();
-    c._wallReach = 0;
-    c._wallThinnest = std::numeric_limits<float>::max();
     c._boundsMin.setValue(0, 0, 0);
     c._boundsMax.setValue(0, 0, 0);
 
@@ -441,30 +523,24 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         }
         c._boundsMin.setMin(lo);
         c._boundsMax.setMax(hi);
-        const float reach = local.getOrigin().length() + half.length();
-        const float thickness = 2.0f * half[half.minAxis()];
-        c._reach = std::max(c._reach, reach);
-        c._thinnest = std::min(c._thinnest, thickness);
-        if (depthAxis != half.minAxis()) {  // a wall standing in the compound's plane
-            c._wallReach = std::max(c._wallReach, reach);
-            c._wallThinnest = std::min(c._wallThinnest, thickness);
-        }
     }
     c._dirty = false;
     BuildGuardGrid(c);
     if (c._guardBoxes.empty()) return;
 
-    const btTransform pose = c._hasPose ? c._to : WorldPose(c.transform());
+    // The parts stand still in the frame's coordinates: the compound's own, moved by its anchor.
+    if (!c._anchored) {
+        c._anchor = ToBt(c.transform().position());
+        c._anchored = true;
+    }
     for (auto& part : c._parts) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, part.shape.get());
-        info.m_startWorldTransform = pose;
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), c._anchor);
         info.m_friction = c.friction.value_or(_settings.wallFriction);
         info.m_restitution = c.restitution.value_or(_settings.wallRestitution);
         part.body = std::make_unique<btRigidBody>(info);
-        part.body->setCollisionFlags(part.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        part.body->setActivationState(DISABLE_DEACTIVATION);
         part.body->setUserPointer(&c);
-        _world->addRigidBody(part.body.get());
+        _world->addRigidBody(part.body.get(), WallGroup(c._slot), BallGroup(c._slot));
     }
     c._inWorld = true;
 }
@@ -526,7 +602,7 @@ void PhysicsWorld::PushBodies() {
             body.setMassProps(1.0f / body.getInvMass(), inertia);
             body.updateInertiaTensor();
         }
-        const btTransform pose = WorldPose(t);
+        const btTransform pose = ToFrame(rb->_frame, PoseOf(t));
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
         body.updateInertiaTensor();  // of the written turn, not the one the body had
@@ -537,7 +613,8 @@ void PhysicsWorld::PushBodies() {
 void PhysicsWorld::EnterBodies() {
     for (RigidBody* rb : _bodies) {
         if (!rb->_entering) continue;
-        _world->addRigidBody(rb->_body.get());
+        const int slot = rb->_frame ? rb->_frame->_slot : 0;
+        _world->addRigidBody(rb->_body.get(), BallGroup(slot), BallGroup(slot) | WallGroup(slot));
         rb->_entering = false;
     }
 }
@@ -546,17 +623,110 @@ void PhysicsWorld::MeasureRestLengths() {
     for (SpringJoint* s : _springs) {
         if (!s->_restPending || !s->_own || !s->_connected) continue;
         if (!s->_own->_inWorld || !s->_connected->_inWorld) continue;
-        s->_restLength = s->_own->_body->getWorldTransform().getOrigin().distance(
-            s->_connected->_body->getWorldTransform().getOrigin());
+        s->_restLength = WorldPose(*s->_own).getOrigin().distance(WorldPose(*s->_connected).getOrigin());
         s->_restPending = false;
     }
 }
 
-// --- Motion of the kinematic compounds ----------------------------------------------------------
+// --- Frames -------------------------------------------------------------------------------------
+
+btTransform PhysicsWorld::FrameToWorld(const KinematicCompound& c, const btTransform& pose) {
+    return btTransform(pose.getBasis(), pose.getOrigin() - pose.getBasis() * c._anchor);
+}
+
+btTransform PhysicsWorld::ToFrame(const KinematicCompound* frame, const btTransform& world) const {
+    if (!frame) return world;
+    return FrameToWorld(*frame, PoseOf(frame->transform())).inverseTimes(world);
+}
+
+KinematicCompound* PhysicsWorld::FrameOf(const RigidBody& rb) const {
+    for (const Transform* t = rb.transform().parent(); t; t = t->parent()) {
+        KinematicCompound* c = t->gameObject().GetComponent<KinematicCompound>();
+        if (c && c->_world == this) {
+            if (!c->_anchored) {  // its first place, before its walls are built
+                c->_anchor = ToBt(c->transform().position());
+                c->_anchored = true;
+            }
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+const physics::FrameMotion& PhysicsWorld::LastMotion(const RigidBody& rb) const {
+    return rb._frame && rb._frame->_hasPose ? rb._frame->_last : _still;
+}
+
+const physics::FrameMotion& PhysicsWorld::NextMotion(const RigidBody& rb) const {
+    return rb._frame ? rb._frame->_next : _still;
+}
+
+physics::FrameMotion PhysicsWorld::StateMotion(const RigidBody& rb) const {
+    if (!rb._frame) return _still;
+    if (rb._frame->_hasPose) return rb._frame->_last;
+    return physics::FrameMotion::Still(FrameToWorld(*rb._frame, PoseOf(rb._frame->transform())), _subDt);
+}
+
+btTransform PhysicsWorld::WorldPose(const RigidBody& rb) const {
+    const btTransform& pose = rb._body->getWorldTransform();
+    if (!rb._frame) return pose;
+    return StateMotion(rb).to() * pose;
+}
+
+btVector3 PhysicsWorld::WorldVelocity(const RigidBody& rb) const {
+    return StateMotion(rb).WorldVelocity(rb._body->getWorldTransform().getOrigin(), rb._body->getLinearVelocity());
+}
+
+void PhysicsWorld::SetWorldVelocity(RigidBody& rb, const btVector3& velocity) {
+    rb._body->setLinearVelocity(StateMotion(rb).StateVelocity(rb._body->getWorldTransform().getOrigin(), velocity));
+}
+
+btVector3 PhysicsWorld::WorldSpin(const RigidBody& rb) const {
+    return StateMotion(rb).WorldSpin(rb._body->getAngularVelocity());
+}
+
+void PhysicsWorld::SetWorldSpin(RigidBody& rb, const btVector3& spin) {
+    rb._body->setAngularVelocity(StateMotion(rb).FrameSpin(spin));
+}
+
+void PhysicsWorld::MoveToFrame(RigidBody& rb, KinematicCompound* frame) {
+    btRigidBody& body = *rb._body;
+    const btTransform world = WorldPose(rb);
+    const btVector3 velocity = WorldVelocity(rb);
+    const btVector3 spin = WorldSpin(rb);
+    rb._frame = frame;
+    const btTransform pose = StateMotion(rb).to().inverseTimes(world);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    SetWorldVelocity(rb, velocity);
+    SetWorldSpin(rb, spin);
+    body.updateInertiaTensor();
+    // Into Bullet again with the new frame's collision groups.
+    if (rb._inWorld && !rb._entering) {
+        _world->removeRigidBody(&body);
+        const int slot = frame ? frame->_slot : 0;
+        _world->addRigidBody(&body, BallGroup(slot), BallGroup(slot) | WallGroup(slot));
+    }
+    ++_stats.frameChanges;
+}
+
+void PhysicsWorld::UpdateFrames() {
+    for (RigidBody* rb : _bodies) {
+        const Transform* parent = rb->transform().parent();
+        if (parent == rb->_frameParent && rb->_frameEpoch == _frameEpoch) continue;
+        rb->_frameParent = parent;
+        rb->_frameEpoch = _frameEpoch;
+        KinematicCompound* frame = FrameOf(*rb);
+        if (frame != rb->_frame) MoveToFrame(*rb, frame);
+    }
+}
+
+// --- Motion of the frames -----------------------------------------------------------------------
 
 void PhysicsWorld::PlanCompounds(float dt) {
     for (KinematicCompound* c : _compounds) {
-        const btTransform target = WorldPose(c->transform());
+        const btTransform target = PoseOf(c->transform());
+        const bool fresh = !c->_hasPose;
         c->_from = c->_hasPose ? c->_to : target;
         c->_to = target;
         c->_hasPose = true;
@@ -578,55 +748,10 @@ void PhysicsWorld::PlanCompounds(float dt) {
             c->_angular = sinHalf > 1e-9f ? axis * (angle / (sinHalf * dt)) : btVector3(0, 0, 0);
             c->_linear = move / dt;
         }
+        // A frame that just started, or jumped, lends its balls no speed: it was still until now.
+        if (fresh || c->_teleported) c->_last = physics::FrameMotion::Still(FrameToWorld(*c, c->_from), _subDt);
+        c->_subPose = c->_from;
     }
-}
-
-int PhysicsWorld::ChooseSubSteps(float dt) {
-    _stats.wallSpeed = 0;
-    if (_settings.fixedSubSteps > 0) return _settings.fixedSubSteps;
-    const int lo = std::max(1, _settings.minSubSteps);
-    const int hi = std::max(lo, _settings.maxSubSteps);
-    if (_bodies.empty()) return lo;
-    float radius = std::numeric_limits<float>::max();
-    for (const RigidBody* rb : _bodies) radius = std::min(radius, rb->_radius);
-
-    int n = lo;
-    for (KinematicCompound* c : _compounds) {
-        if (!c->_inWorld || c->_teleported) continue;
-        // The spin split into its part about the compound's own z and the tilt: turning about z, only
-        // the walls standing in the plane sweep toward a ball (the keeper plates slide over
-        // themselves); a tilt sweeps every box.
-        const btVector3 z = c->_from.getBasis().getColumn(2);
-        const btVector3 change = c->_angular - c->_previousAngular;
-        const float spinZ = std::abs(c->_angular.dot(z)) + _settings.reversalWeight * std::abs(change.dot(z));
-        const float spinTilt = (c->_angular - c->_angular.dot(z) * z).length() +
-                               _settings.reversalWeight * (change - change.dot(z) * z).length();
-        const bool walls = c->_wallThinnest < std::numeric_limits<float>::max();
-        const float thinnest = walls ? c->_wallThinnest : c->_thinnest;
-        const float boxReach = walls ? c->_wallReach : c->_reach;
-        // Only wall points as far out as the farthest ball near the walls (plus what the ball and a
-        // wall cover in this step) can reach a ball: a maze's outer corners turn where no ball is,
-        // and balls beyond every wall point never meet one.
-        const float margin = 2.0f * radius + thinnest;
-        const btVector3 centre = c->_from.getOrigin();
-        float farthestWall = 0, farthest = 0;
-        for (const RigidBody* rb : _bodies) {
-            // How far out the ball can be during this step.
-            const float out = (rb->_body->getWorldTransform().getOrigin() - centre).length() +
-                              rb->_body->getLinearVelocity().length() * dt;
-            if (out - margin <= boxReach) farthestWall = std::max(farthestWall, out + margin);
-            if (out - margin <= c->_reach) farthest = std::max(farthest, out + margin);
-        }
-        const float move = c->_linear.length() * dt;
-        // With no wall standing in the plane, a turn about z sweeps nothing at all.
-        const float wallTravel = (walls ? spinZ * std::min(boxReach, farthestWall) * dt : 0.0f) + move;
-        const float tiltTravel = spinTilt * std::min(c->_reach, farthest) * dt + move;
-        _stats.wallSpeed = std::max(_stats.wallSpeed, std::max(wallTravel, tiltTravel) / dt);
-        const float allowed = _settings.subStepTravel;
-        n = std::max(n, static_cast<int>(std::ceil(wallTravel / (allowed * thinnest) - 1e-4f)));
-        n = std::max(n, static_cast<int>(std::ceil(tiltTravel / (allowed * c->_thinnest) - 1e-4f)));
-    }
-    return std::min(n, hi);
 }
 
 void PhysicsWorld::PreTick(btDynamicsWorld* world, float /*subDt*/) {
@@ -642,27 +767,14 @@ void PhysicsWorld::BeforeSubStep() {
     const bool last = _subStep >= _subStepCount;
     const float f = static_cast<float>(_subStep) / static_cast<float>(_subStepCount);
     for (KinematicCompound* c : _compounds) {
-        if (!c->_inWorld) continue;
         const btTransform pose = last ? c->_to
                                       : btTransform(c->_from.getRotation().slerp(c->_to.getRotation(), f),
                                                     c->_from.getOrigin().lerp(c->_to.getOrigin(), f));
-        c->_subFrom = _subStep == 1 ? c->_from : c->_subTo;
-        c->_subTo = pose;
-        for (auto& part : c->_parts) {
-            btRigidBody& body = *part.body;
-            body.setWorldTransform(pose);
-            body.setInterpolationWorldTransform(pose);
-            body.setLinearVelocity(c->_linear);
-            body.setAngularVelocity(c->_angular);
-            body.setInterpolationLinearVelocity(c->_linear);
-            body.setInterpolationAngularVelocity(c->_angular);
-        }
+        c->_next = physics::FrameMotion(FrameToWorld(*c, c->_subPose), FrameToWorld(*c, pose), _subDt);
+        c->_subPose = pose;
     }
-    // Bullet adds gravity once per stepSimulation and keeps forces over its sub-steps; the springs
-    // change every sub-step, so start each one from gravity alone.
-    _world->clearForces();
-    _world->applyGravity();
-    ApplySprings();
+    CarryBodies();
+    for (KinematicCompound* c : _compounds) c->_last = c->_next;
 
     // Where every ball starts this sub-step, for the wall guard after it.
     if (!_settings.wallGuard) return;
@@ -671,24 +783,56 @@ void PhysicsWorld::BeforeSubStep() {
     if (_subStep == 1) _stepStart = _subStart;
 }
 
+void PhysicsWorld::CarryBodies() {
+    const size_t n = _bodies.size();
+    _worldAt.resize(n);
+    _worldVelocity.resize(n);
+    _worldSpin.resize(n);
+    const btVector3 fall(0, -_settings.gravity * _settings.gravityScale * _subDt, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const RigidBody& rb = *_bodies[i];
+        const btRigidBody& body = *rb._body;
+        const physics::FrameMotion& motion = LastMotion(rb);
+        const btVector3& q = body.getWorldTransform().getOrigin();
+        _worldAt[i] = motion.to() * q;
+        // Damped as Bullet damps, v * (1 - damping)^h, after gravity.
+        btVector3 velocity = motion.WorldVelocity(q, body.getLinearVelocity()) + fall;
+        if (rb._keepVelocity < 1.0f) velocity *= std::pow(rb._keepVelocity, _subDt);
+        _worldVelocity[i] = velocity;
+        btVector3 spin = motion.WorldSpin(body.getAngularVelocity());
+        if (rb._keepSpin < 1.0f) spin *= std::pow(rb._keepSpin, _subDt);
+        _worldSpin[i] = spin;
+    }
+    ApplySprings(_subDt);
+    for (size_t i = 0; i < n; ++i) {
+        RigidBody& rb = *_bodies[i];
+        btRigidBody& body = *rb._body;
+        const physics::FrameMotion& motion = NextMotion(rb);
+        const btVector3& q = body.getWorldTransform().getOrigin();
+        body.setLinearVelocity(motion.FrameVelocity(q, _worldVelocity[i]));
+        body.setAngularVelocity(motion.FrameSpin(_worldSpin[i]));
+    }
+}
+
 void PhysicsWorld::AfterSubStep() {
     if (!_settings.wallGuard) return;
     const double start = ThreadCpuMs();
-    _stats.guardFixes += GuardWalls(_subStart, false);
+    _stats.guardFixes += GuardWalls(_subStart);
     // After the last sub-step, the whole step's path once more: a ball can go round a wall's end
     // from one sub-step to the next on a path whose chord over the step cuts through the wall.
-    if (_subStep >= _subStepCount && _subStepCount > 1) _stats.guardFixes += GuardWalls(_stepStart, true);
+    if (_subStep >= _subStepCount && _subStepCount > 1) _stats.guardFixes += GuardWalls(_stepStart);
     _stats.guardMs += ThreadCpuMs() - start;
 }
 
-void PhysicsWorld::ApplySprings() {
+// The springs pull in world terms, whatever frames their two balls are in: a spring's impulse over
+// the sub-step goes into both balls' world velocities.
+void PhysicsWorld::ApplySprings(btScalar h) {
     for (SpringJoint* s : _springs) {
         RigidBody* a = s->_own;
         RigidBody* b = s->_connected;
         if (!a || !b || a == b || !a->_inWorld || !b->_inWorld || s->_restPending) continue;
-        btRigidBody& bodyA = *a->_body;
-        btRigidBody& bodyB = *b->_body;
-        const btVector3 d = bodyB.getWorldTransform().getOrigin() - bodyA.getWorldTransform().getOrigin();
+        const size_t ia = a->_index, ib = b->_index;
+        const btVector3 d = _worldAt[ib] - _worldAt[ia];
         const btScalar length = d.length();
         if (length < 1e-6f) continue;
         const btVector3 n = d / length;
@@ -696,58 +840,120 @@ void PhysicsWorld::ApplySprings() {
         if (_settings.springTensionOnly && stretch < 0) stretch = 0;
         const btScalar f = s->stiffness.value_or(_settings.springStiffness) * stretch +
                            s->damping.value_or(_settings.springDamping) *
-                               (bodyB.getLinearVelocity() - bodyA.getLinearVelocity()).dot(n);
-        bodyA.applyCentralForce(f * n);
-        bodyB.applyCentralForce(-f * n);
+                               (_worldVelocity[ib] - _worldVelocity[ia]).dot(n);
+        _worldVelocity[ia] += n * (f * h * a->_body->getInvMass());
+        _worldVelocity[ib] -= n * (f * h * b->_body->getInvMass());
+    }
+}
+
+// --- Sweeps and the wall guard -------------------------------------------------------------------
+
+template <class Visit>
+bool PhysicsWorld::ForBoxesNear(const KinematicCompound& c, const btVector3& from, const btVector3& to,
+                                btScalar margin, Visit&& visit) {
+    // The wide boxes, then those of the grid cells that the move's bounds meet.
+    const KinematicCompound::GuardGrid& grid = c._guardGrid;
+    for (int j : grid.wide)
+        if (visit(j)) return true;
+    const auto cellOf = [](btScalar v, float origin, float cell, int n) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / cell)), 0, n - 1);
+    };
+    const int x0 = cellOf(std::min(from.x(), to.x()) - margin, grid.x0, grid.cell, grid.nx);
+    const int x1 = cellOf(std::max(from.x(), to.x()) + margin, grid.x0, grid.cell, grid.nx);
+    const int y0 = cellOf(std::min(from.y(), to.y()) - margin, grid.y0, grid.cell, grid.ny);
+    const int y1 = cellOf(std::max(from.y(), to.y()) + margin, grid.y0, grid.cell, grid.ny);
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t cell = static_cast<size_t>(y * grid.nx + x);
+            for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
+                if (visit(grid.cellBoxes[static_cast<size_t>(k)])) return true;
+        }
+    return false;
+}
+
+// A ball that moves further than ccdMotionThreshold radii in the sub-step (in its frame, where the
+// walls stand still) has its move swept as a sphere of ccdSweptRadius radii against its frame's wall
+// boxes; if it would meet one, it stops there (keeping its velocity, which the contact with the wall
+// then takes up), as Bullet's own sweep would stop it.
+void PhysicsWorld::SweepMoves(btScalar h) {
+    const size_t n = _bodies.size();
+    _sweptFraction.assign(n, 1);
+    _sweptFrom.resize(n);
+    if (_settings.ccdMotionThreshold <= 0) return;
+    for (size_t i = 0; i < n; ++i) {
+        const RigidBody& rb = *_bodies[i];
+        const KinematicCompound* c = rb._frame;
+        if (!c || !c->_inWorld || c->_guardBoxes.empty()) continue;
+        const btRigidBody& body = *rb._body;
+        const btVector3 move = body.getLinearVelocity() * h;
+        const btScalar threshold = _settings.ccdMotionThreshold * rb._radius;
+        if (move.length2() <= threshold * threshold) continue;
+        ++_stats.sweeps;
+        const btVector3 a = body.getWorldTransform().getOrigin() - c->_anchor;
+        const btVector3 b = a + move;
+        const btScalar swept = _settings.ccdSweptRadius * rb._radius;
+        const btVector3 grow(swept, swept, swept);
+        btVector3 lo = a, hi = a;
+        lo.setMin(b);
+        hi.setMax(b);
+        lo -= grow;
+        hi += grow;
+        btScalar first = 1;
+        ForBoxesNear(*c, a, b, swept, [&](int j) {
+            const physics::GuardBox& g = c->_guardBoxes[static_cast<size_t>(j)];
+            if (lo.x() > g.hi.x() || lo.y() > g.hi.y() || lo.z() > g.hi.z() || hi.x() < g.lo.x() ||
+                hi.y() < g.lo.y() || hi.z() < g.lo.z())
+                return false;
+            first = std::min(first, EntryFraction(g.toBox * (a - g.centre), g.toBox * (b - g.centre), g.half + grow));
+            return false;
+        });
+        if (first >= 1) continue;
+        _sweptFraction[i] = first;
+        _sweptFrom[i] = body.getWorldTransform().getOrigin();
+    }
+}
+
+void PhysicsWorld::StopSweptMoves(btScalar h) {
+    for (size_t i = 0; i < _sweptFraction.size(); ++i) {
+        if (_sweptFraction[i] >= 1) continue;
+        btRigidBody& body = *_bodies[i]->_body;
+        btTransform pose = body.getWorldTransform();
+        pose.setOrigin(_sweptFrom[i] + body.getLinearVelocity() * (h * _sweptFraction[i]));
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        ++_stats.sweepStops;
     }
 }
 
 // --- The wall guard -----------------------------------------------------------------------------
 
-// Runs after every sub-step. A ball went through a box when, seen in the compound's frame, its centre
+// Runs after every sub-step. A ball went through a box when, in its compound's frame, its centre
 // crossed the box's middle plane across its thinnest axis at a point inside the box's face (see
-// PutBack). Such a ball is put back at its place at the start of the sub-step in the compound's
-// frame, now moved with the compound, with the wall's velocity there. Sub-steps are short, so the
-// straight line between the two places follows the ball's path in the turning frame closely.
-int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts, bool wholeStep) {
+// PutBack). Such a ball is put back at its place at the start of the sub-step, at rest in the frame.
+// The walls stand still in the frame, so the straight line between the two places is the ball's path
+// as Bullet moved it.
+int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts) {
     int fixes = 0;
     for (KinematicCompound* c : _compounds) {
-        if (!c->_inWorld || c->_teleported || c->_guardBoxes.empty()) continue;
-        const KinematicCompound::GuardGrid& grid = c->_guardGrid;
+        if (!c->_inWorld || c->_guardBoxes.empty()) continue;
         const btVector3& boundsMin = c->_boundsMin;
         const btVector3& boundsMax = c->_boundsMax;
-        const btTransform fromInverse = (wholeStep ? c->_from : c->_subFrom).inverse();
-        const btTransform toInverse = c->_subTo.inverse();
+        const btVector3 anchor = c->_anchor;
         for (size_t i = 0; i < _bodies.size(); ++i) {
+            if (_bodies[i]->_frame != c) continue;
             btRigidBody& body = *_bodies[i]->_body;
-            const btVector3 a = fromInverse * starts[i];
-            const btVector3 b = toInverse * body.getWorldTransform().getOrigin();
+            const btVector3 a = starts[i] - anchor;
+            const btVector3 b = body.getWorldTransform().getOrigin() - anchor;
             const btScalar radius = _bodies[i]->_radius;
             if (!physics::MoveBounds(a, b, radius).Meets(boundsMin, boundsMax)) continue;
-            // The boxes near a move: the wide ones, then those of the grid cells that it meets.
             auto near = [&](const btVector3& from, const btVector3& to, auto&& visit) {
-                for (int j : grid.wide)
-                    if (visit(j)) return true;
-                const auto cellOf = [](btScalar v, float origin, float cell, int n) {
-                    return std::clamp(static_cast<int>(std::floor((v - origin) / cell)), 0, n - 1);
-                };
-                const int x0 = cellOf(std::min(from.x(), to.x()), grid.x0, grid.cell, grid.nx);
-                const int x1 = cellOf(std::max(from.x(), to.x()), grid.x0, grid.cell, grid.nx);
-                const int y0 = cellOf(std::min(from.y(), to.y()), grid.y0, grid.cell, grid.ny);
-                const int y1 = cellOf(std::max(from.y(), to.y()), grid.y0, grid.cell, grid.ny);
-                for (int y = y0; y <= y1; ++y)
-                    for (int x = x0; x <= x1; ++x) {
-                        const size_t cell = static_cast<size_t>(y * grid.nx + x);
-                        for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k)
-                            if (visit(grid.cellBoxes[static_cast<size_t>(k)])) return true;
-                    }
-                return false;
+                return ForBoxesNear(*c, from, to, 0, visit);
             };
             const std::optional<btVector3> back = physics::PutBackAmong(c->_guardBoxes, a, b, radius, near);
             if (!back) continue;
             btTransform pose = body.getWorldTransform();
-            pose.setOrigin(c->_subTo * *back);
-            body.setLinearVelocity(c->_linear + c->_angular.cross(pose.getOrigin() - c->_subTo.getOrigin()));
+            pose.setOrigin(*back + anchor);
+            body.setLinearVelocity(btVector3(0, 0, 0));
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);
             ++fixes;
@@ -759,10 +965,7 @@ int PhysicsWorld::GuardWalls(const std::vector<btVector3>& starts, bool wholeSte
 // --- The step -----------------------------------------------------------------------------------
 
 void PhysicsWorld::FinishCompounds() {
-    for (KinematicCompound* c : _compounds) {
-        c->_previousAngular = c->_angular;
-        c->_from = c->_to;
-    }
+    for (KinematicCompound* c : _compounds) c->_from = c->_to;
 }
 
 void PhysicsWorld::PullBodies() {
@@ -771,7 +974,7 @@ void PhysicsWorld::PullBodies() {
     glm::quat parentRotationInverse(1.0f, 0.0f, 0.0f, 0.0f);
     for (RigidBody* rb : _bodies) {
         Transform& t = rb->transform();
-        const btTransform& pose = rb->_body->getWorldTransform();
+        const btTransform pose = WorldPose(*rb);
         glm::vec3 position = ToGlm(pose.getOrigin());
         glm::quat rotation = ToGlm(pose.getRotation());
         if (const Transform* parent = t.parent()) {
@@ -792,6 +995,9 @@ void PhysicsWorld::PullBodies() {
 void PhysicsWorld::AfterFixedUpdate(float dt) {
     const double start = ThreadCpuMs();
     _stats = StepStats{};
+    _subStepCount = std::max(1, _settings.subSteps);
+    _subDt = dt / static_cast<float>(_subStepCount);
+    _still = physics::FrameMotion::Still(btTransform::getIdentity(), _subDt);
 
     // 1. What game code changed since the last step.
     SyncBoxes();
@@ -800,13 +1006,13 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
         RebuildCompound(*c);
         ++_stats.rebuilds;
     }
+    UpdateFrames();
     PushBodies();
     EnterBodies();
     MeasureRestLengths();
 
-    // 2. Wall motion and sub-steps.
+    // 2. The frames' motion.
     PlanCompounds(dt);
-    _subStepCount = ChooseSubSteps(dt);
     if (_bodiesAdded) {
         _softUntil = _simTime + _settings.startSoftSeconds;
         _bodiesAdded = false;
@@ -815,8 +1021,7 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
 
     // 3. Simulate. The tiny extra time keeps float rounding from dropping the last sub-step.
     _subStep = 0;
-    const float subDt = dt / static_cast<float>(_subStepCount);
-    _world->stepSimulation(dt * (1.0f + 1e-4f), _subStepCount, subDt);
+    _world->stepSimulation(dt * (1.0f + 1e-4f), _subStepCount, _subDt);
 
     // 4. (Balls that went through a wall were put back after every sub-step.)
     FinishCompounds();

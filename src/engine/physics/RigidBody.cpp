@@ -22,28 +22,34 @@ RigidBody::RigidBody() : _shape(std::make_unique<btSphereShape>(_radius)) {
 RigidBody::~RigidBody() = default;
 
 glm::vec3 RigidBody::velocity() const {
-    return ToGlm(_body->getLinearVelocity());
+    return ToGlm(_world ? _world->WorldVelocity(*this) : _body->getLinearVelocity());
 }
 void RigidBody::SetVelocity(const glm::vec3& v) {
-    _body->setLinearVelocity(ToBt(v));
+    if (_world)
+        _world->SetWorldVelocity(*this, ToBt(v));
+    else
+        _body->setLinearVelocity(ToBt(v));
 }
 glm::vec3 RigidBody::angularVelocity() const {
-    return ToGlm(_body->getAngularVelocity());
+    return ToGlm(_world ? _world->WorldSpin(*this) : _body->getAngularVelocity());
 }
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
-    _body->setAngularVelocity(ToBt(w));
+    if (_world)
+        _world->SetWorldSpin(*this, ToBt(w));
+    else
+        _body->setAngularVelocity(ToBt(w));
 }
 
 glm::vec3 RigidBody::position() const {
     // A placement written by game code since the last step is where the ball will be simulated from.
     const bool written = transform().version() != _version;
-    return _inWorld && !written ? ToGlm(_body->getWorldTransform().getOrigin()) : transform().position();
+    return _inWorld && !written ? ToGlm(_world->WorldPose(*this).getOrigin()) : transform().position();
 }
 
 void RigidBody::PullPose() {
     if (!_inWorld || transform().version() != _version) return;
     Transform& t = transform();
-    const btTransform& pose = _body->getWorldTransform();
+    const btTransform pose = _world->WorldPose(*this);
     t.SetPosition(ToGlm(pose.getOrigin()));
     t.SetRotation(ToGlm(pose.getRotation()));
     _version = t.version();

@@ -14,7 +14,9 @@ class btSphereShape;
 
 namespace engine {
 
+class KinematicCompound;
 class PhysicsWorld;
+class Transform;
 
 // A dynamic sphere of the scene's physics world (a ball). Its radius is half the x of its transform's
 // world scale; mass, friction, restitution and damping come from PhysicsSettings unless set here
@@ -24,12 +26,19 @@ class PhysicsWorld;
 // placement, OnDisable takes it out (a hidden object leaves the simulation and keeps no velocity).
 // Showing a pooled object again at a new place works: the body enters where the transform is.
 //
-// Placement: the body moves in world space and its parent only places it. After every physics step
-// the world writes the body's pose into the transform. A placement that game code writes (any
-// transform write since the last step, see Transform::version) is moved to the body before the next
-// step, keeping the body's velocity. Moving an ancestor does not move the body, so between a parent's
-// move and the next step the transform reads parent * old local values: keep containers of balls still
-// while they simulate, or re-parent with SetParent(p, true) only right after a step.
+// Frame: a ball below a KinematicCompound is simulated in that compound's turning frame and meets its
+// walls and the other balls there; any other ball is simulated in the world and meets standalone
+// boxes and the other balls there. Re-parented, a ball moves to its new frame at the next step with
+// its world pose, velocity and spin.
+//
+// Placement: after every physics step the world writes the body's world pose into the transform. A
+// placement that game code writes (any transform write since the last step, see Transform::version) is
+// moved to the body before the next step, keeping the body's velocity in its frame; a ball below a
+// compound is placed where it stands relative to the compound. Between the move of an ancestor and
+// the next step the transform reads parent * old local values: position() is the simulated place.
+//
+// Velocities read and written here are in world terms. Stop() leaves the ball at rest in its frame:
+// in a turning maze it turns with the walls.
 class RigidBody : public Component {
 public:
     RigidBody();
@@ -45,7 +54,7 @@ public:
     void SetVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;  // rad/s
     void SetAngularVelocity(const glm::vec3& w);
-    // Zero velocity and spin.
+    // At rest in its frame: no velocity or spin relative to it.
     void Stop();
 
     // Where the simulation has the ball now, in world space: after a physics step this is the pose the
@@ -78,6 +87,11 @@ private:
     uint64_t _joined = 0;            // when it first joined the world (1, 2, ...), the order Restart keeps
     uint64_t _version = 0;           // transform version after the world's last write or read
     float _radius = 0.5f;
+    float _keepVelocity = 1.0f;  // 1 - linear damping: the part of its velocity a second keeps
+    float _keepSpin = 1.0f;      // and of its spin
+    KinematicCompound* _frame = nullptr;  // the turning frame it is simulated in; none: the world's
+    const Transform* _frameParent = nullptr;  // the parent its frame was found for
+    uint64_t _frameEpoch = 0;                       // and the world's frame epoch then
     bool _inWorld = false;
     bool _entering = false;  // shown, and enters Bullet's world at the next step
 };

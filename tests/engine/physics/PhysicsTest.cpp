@@ -105,11 +105,12 @@ TEST_F(PhysicsTest, WallGuardWatchesTheThicknessAPieceNames) {
     Load([&](Scene& s) {
         PhysicsSettings settings;
         settings.gravity = 0;
+        settings.ccdMotionThreshold = 0;  // no sweep: the guard alone
         s.System<PhysicsWorld>().SetSettings(settings);
         GameObject& maze = s.CreateObject("maze");
         maze.AddComponent<KinematicCompound>();
         MakeBox(s, {0, 0, 0}, {0.6f, 1.0f, 5}, &maze.transform()).GetComponent<BoxCollider>()->thicknessAxis = 1;
-        ball = &MakeBall(s, {0, -0.9f, 0}, 0.6f);
+        ball = &MakeBall(s, {0, -0.9f, 0}, 0.6f, &maze.transform());
     });
     Steps(1);
     ball->GetComponent<RigidBody>()->SetVelocity({0, 120, 0});
@@ -245,7 +246,7 @@ TEST_F(PhysicsTest, CompoundChildrenFollowTheirPlacementAndSwitches) {
         a = &MakeBox(s, {0, 0, 0}, {1, 1, 1}, &parts.transform());
         b = &MakeBox(s, {0, 0, 0}, {1, 1, 1}, &parts.transform());
         b->SetActive(false);
-        ball = &MakeBall(s, {0, 3, 0}, 1.0f);
+        ball = &MakeBall(s, {0, 3, 0}, 1.0f, &maze->transform());
     });
     a->transform().SetLocalPosition({0, -1, 0});  // top at y = -0.5
     a->transform().SetLocalScale({6, 1, 6});
@@ -291,7 +292,7 @@ TEST_F(PhysicsTest, TurningCompoundMovesWithItsObject) {
             for (int i = 0; i < pieces; ++i)
                 MakeBox(s, {(static_cast<float>(i) + 0.5f) * length, 0, 0}, {length, 0.4f, 5},
                         &maze->transform());
-            ball = &MakeBall(s, {8, 0.6f, 0}, 0.6f);  // just above the blade
+            ball = &MakeBall(s, {8, 0.6f, 0}, 0.6f, &maze->transform());  // just above the blade
         });
         // Turn at 90 deg/s for 1 s: the blade sweeps the ball around to about +y.
         float angle = 0;
@@ -312,54 +313,6 @@ TEST_F(PhysicsTest, TurningCompoundMovesWithItsObject) {
     }
 }
 
-// The sub-step count follows the walls that can sweep toward a ball: keeper plates turning about
-// their own normal add nothing, and neither does a ball farther out than every wall; a ball within
-// the walls' reach does.
-TEST_F(PhysicsTest, SubStepsCountOnlyWallsThatSweepTowardABall) {
-    struct Case {
-        const char* name;
-        std::vector<glm::vec3> balls;
-    };
-    const Case cases[] = {
-        {"near the centre", {{2, 0.6f, 0}}},
-        {"and one beyond the blade", {{2, 0.6f, 0}, {0, 15, 0}}},
-        {"and one within the blade's reach", {{2, 0.6f, 0}, {8, 0.6f, 0}}},
-    };
-    int counts[3] = {0, 0, 0};
-    for (size_t k = 0; k < 3; ++k) {
-        const Case& c = cases[k];
-        SCOPED_TRACE(c.name);
-        int withKeepers = 0, without = 0;
-        for (bool keepers : {false, true}) {
-            GameObject* maze = nullptr;
-            Load([&](Scene& s) {
-                PhysicsSettings settings;
-                settings.gravityScale = 0;
-                s.System<PhysicsWorld>().SetSettings(settings);
-                maze = &s.CreateObject("maze");
-                maze->AddComponent<KinematicCompound>();
-                MakeBox(s, {5, 0, 0}, {10, 0.4f, 5}, &maze->transform());  // a blade from the centre to 10
-                if (keepers)
-                    for (float z : {-3.0f, 3.0f}) MakeBox(s, {0, 0, z}, {40, 40, 2}, &maze->transform());
-                for (const glm::vec3& at : c.balls) MakeBall(s, at);
-            });
-            int most = 0;
-            float angle = 0;
-            for (int i = 0; i < 6; ++i) {  // 500 deg/s; the first steps also count the start of the turn
-                angle += 500.0f * kStep;
-                maze->transform().SetLocalEulerAngles({0, 0, angle});
-                Steps(1);
-                if (i > 1) most = std::max(most, world().lastStep().subSteps);
-            }
-            (keepers ? withKeepers : without) = most;
-        }
-        EXPECT_EQ(withKeepers, without);
-        counts[k] = withKeepers;
-    }
-    EXPECT_EQ(counts[1], counts[0]);
-    EXPECT_GT(counts[2], counts[0]);
-}
-
 // A crowd of balls on springs poured into a turning cup after Restart moves the same, to the last
 // bit, whether the world is new or has simulated the same balls (and others) elsewhere before: the
 // order of Bullet's objects, its broadphase, its leftover time and the balls' old places all go.
@@ -376,8 +329,8 @@ protected:
             MakeBox(s, {-6, 0, 0}, {0.4f, 8, 5}, &cup->transform());
             MakeBox(s, {6, 0, 0}, {0.4f, 8, 5}, &cup->transform());
             MakeBox(s, {0, -1, 0}, {3, 0.4f, 5}, &cup->transform(), 30);
-            for (int i = 0; i < 40; ++i) crowd.push_back(&MakeBall(s, {0, 0, 0}));
-            for (int i = 0; i < 10; ++i) others.push_back(&MakeBall(s, {0, 0, 0}));
+            for (int i = 0; i < 40; ++i) crowd.push_back(&MakeBall(s, {0, 0, 0}, 0.6f, &cup->transform()));
+            for (int i = 0; i < 10; ++i) others.push_back(&MakeBall(s, {0, 0, 0}, 0.6f, &cup->transform()));
             for (GameObject* ball : crowd) ball->AddComponent<SpringJoint>();
             for (GameObject* ball : crowd) ball->SetActive(false);
             for (GameObject* ball : others) ball->SetActive(false);
@@ -574,7 +527,7 @@ class LeakTest : public PhysicsTest, public ::testing::WithParamInterface<LeakCa
 
 // Balls packed at the centre of a ring of boxes (radius 11, one gap, keepers in front and behind that
 // overlap the walls in depth, as in the game) spun at 500 deg/s for 20 s, continuously or reversing at
-// full speed every second: none may go through a wall or a keeper.
+// full speed every second: none may go through a wall or a keeper, and most leave by the gap.
 TEST_P(LeakTest, NoBallGoesThroughAWall) {
     const LeakCase param = GetParam();
     Ring ring;
@@ -607,7 +560,7 @@ TEST_P(LeakTest, NoBallGoesThroughAWall) {
             const float spacing = 4.0f / static_cast<float>(d);
             const glm::vec3 at(static_cast<float>(q - d / 2) * spacing,
                                static_cast<float>(r - d / 2) * spacing, random.Range(-1.0f, 1.0f));
-            balls.push_back(&MakeBall(s, at, ballSize));
+            balls.push_back(&MakeBall(s, at, ballSize, &maze->transform()));
             balls.back()->AddComponent<SpringJoint>();
         }
     });
@@ -628,6 +581,8 @@ TEST_P(LeakTest, NoBallGoesThroughAWall) {
     RecordProperty("exits", counter.exits);
     EXPECT_EQ(counter.leaks, 0) << counter.log << "exits " << counter.exits << ", guard fixes "
                                 << world().totalGuardFixes();
+    // And the crowd drains: balls stopped at each other as well as at the walls stall it.
+    EXPECT_GE(counter.exits, param.balls * 8 / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spin, LeakTest,
