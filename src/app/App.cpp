@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/HintPlayer.h"
 #include "app/InputScript.h"
 #include "app/PhysicsStats.h"
 #include "app/PlayRecorder.h"
@@ -130,6 +131,7 @@ bool RunInput::BeginFrame(engine::SceneManager& scenes, engine::Input& input, bo
                           std::string& error) {
     // 1. The script's events that are due, and the focus (the window's and the script's).
     if (script && !script->Feed(_clock, input, *scenes.current(), error)) return false;
+    if (hintPlayer) hintPlayer->Feed(*scenes.current(), input, scenes.time().time);
     const bool focused = windowFocused && (!script || script->focused());
     const bool wasFocused = input.focused();
     if (!focused && wasFocused) input.ReleaseAll();
@@ -187,7 +189,7 @@ void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, Pla
     });
     scenes.Register(StartupSceneSettings::kName, [](engine::Scene& scene) { BuildStartupScene(scene, {}); });
     ConsentSceneSettings consent;
-    if (options.autoplay) consent.autoSkipSeconds = 1.0f;
+    if (options.autoplay || options.hintPlayer) consent.autoSkipSeconds = 1.0f;
     scenes.Register(ConsentSceneSettings::kName,
                     [consent](engine::Scene& scene) { BuildConsentScene(scene, consent); });
 }
@@ -431,6 +433,8 @@ int RunApp(const AppOptions& options) {
         script = std::make_unique<InputScriptPlayer>(std::move(*events));
         run.script = script.get();
     }
+    HintPlayer hintPlayer;
+    if (options.hintPlayer) run.hintPlayer = &hintPlayer;
     InputRecorder inputRecorder;
     if (!options.recordInput.empty()) {
         std::string error;

@@ -12,6 +12,7 @@ class Settings;
 
 namespace spinfall {
 
+class HintPlayer;
 class InputRecorder;
 class InputScriptPlayer;
 
@@ -25,6 +26,7 @@ class InputScriptPlayer;
 struct RunInput {
     InputScriptPlayer* script = nullptr;   // optional
     InputRecorder* recorder = nullptr;     // optional
+    HintPlayer* hintPlayer = nullptr;      // optional: plays by the hints, fed like the script
     engine::Settings* settings = nullptr;  // flushed when the focus is lost; optional
 
     // False, with `error`, when the script cannot go on (a tap on a button that is not shown).

@@ -18,6 +18,7 @@ struct AppOptions {
     std::string dataDir;           // --data-dir DIR: where settings.ini lives
     bool sandbox = false;          // --sandbox: the physics sandbox scene instead of the game
     bool autoplay = false;         // --autoplay: the game plays itself
+    bool hintPlayer = false;       // --hint-player: a player who plays only by the hints (HintPlayer.h)
     bool physicsStats = false;     // --physics-stats: print the physics cost per step at exit
     std::optional<int> lastLevel;  // --levels A-B: play from A (level) to B, then stop
     std::string report;            // --report FILE.json: what happened in every maze played

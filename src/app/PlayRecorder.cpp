@@ -24,6 +24,7 @@
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
 #include "maze/Maze.h"
+#include "ui/HintButton.h"
 
 namespace spinfall {
 
@@ -53,6 +54,7 @@ public:
         if (!recorder) return;
         if (!_gameMgr) _gameMgr = _scene->FindFirst<GameMgr>();
         if (!_world) _world = _scene->FindSystem<engine::PhysicsWorld>();
+        if (!_hintButton) _hintButton = _scene->FindFirst<HintButton>();
         if (!_gameMgr) return;
         if (_world && _world->lastStep().bodies > 0) recorder->_physicsMs.push_back(_world->lastStep().cpuMs);
         const double now = _scene->time().fixedTime;
@@ -83,7 +85,9 @@ private:
         _crossed.clear();
         _nextTrace = 0;
         _stuck = false;
+        _hintsBefore = HintsAsked();
     }
+    int32_t HintsAsked() const { return _hintButton ? _hintButton->hintsAsked() : 0; }
 
     void Watch(Maze& maze, double now) {
         const double t = now - _start;
@@ -119,6 +123,7 @@ private:
         record.exited = _startCount - static_cast<int32_t>(maze.ballsList.size());
         record.wallCrossings = static_cast<int32_t>(_crossed.size());
         record.stuck = _stuck;
+        record.hints = HintsAsked() - _hintsBefore;
         auto& levels = recorder->_levels;
         if (levels.empty() || levels.back().level != _level) levels.push_back({_level, 0, {}});
         levels.back().subLevels.push_back(record);
@@ -158,6 +163,8 @@ private:
     int32_t _level = 0;
     int32_t _subLevel = 0;
     bool _stuck = false;
+    HintButton* _hintButton = nullptr;
+    int32_t _hintsBefore = 0;
     double _nextTrace = 0;
     std::optional<Pending> _pending;
     std::unique_ptr<WallCrossingDetector> _detector;
@@ -231,7 +238,8 @@ std::string PlayRecorder::ReportJson() const {
                                  {"exited", s.exited},
                                  {"perfect", s.perfect},
                                  {"wallCrossings", s.wallCrossings},
-                                 {"stuck", s.stuck}});
+                                 {"stuck", s.stuck},
+                                 {"hints", s.hints}});
         levels.push_back({{"level", level.level}, {"score", level.score}, {"subLevels", subLevels}});
     }
     const nlohmann::json report{{"levels", levels},

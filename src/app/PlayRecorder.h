@@ -21,7 +21,7 @@ namespace spinfall {
 //
 // Report (--report FILE.json):
 //   {"levels":[{"level":L,"score":S,"subLevels":[{"subLevel":s,"seconds":t,"exited":N,"perfect":b,
-//     "wallCrossings":N,"stuck":b}]}],"physicsMs":{"median":m,"p99":m}}
+//     "wallCrossings":N,"stuck":b,"hints":N}]}],"physicsMs":{"median":m,"p99":m}}
 // Trace (--ball-trace FILE.jsonl), one line per maze in play per second of game time in it:
 //   {"level":L,"subLevel":s,"t":seconds,"balls":[[x,y,z],...]}
 // The trace is created by the constructor (a regular file or a new name only; a symbolic link's
@@ -42,6 +42,7 @@ public:
         bool perfect = false;
         int32_t wallCrossings = 0;
         bool stuck = false;
+        int32_t hints = 0;  // hints asked for in the maze (the hint button's presses)
     };
     struct Level {
         int32_t level = 0;

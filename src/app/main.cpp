@@ -41,7 +41,7 @@ struct Conflict {
 constexpr const char* kMazeTools[] = {"--dump-maze", "--maze-svg"};
 constexpr const char* kGameRunOptions[] = {
     "--level",    "--dev",           "--headless",    "--frames", "--screenshot", "--sandbox",
-    "--autoplay", "--physics-stats", "--levels",      "--report", "--ball-trace", "--ball-seed",
+    "--autoplay", "--hint-player", "--physics-stats", "--levels",      "--report", "--ball-trace", "--ball-seed",
     "--input",    "--record-input",  "--window-size", "--screen", "--region"};
 constexpr Conflict kConflicts[] = {
     {"--headless", "--screenshot",
@@ -52,6 +52,9 @@ constexpr Conflict kConflicts[] = {
     {"--level", "--levels", "--levels already says where to start"},
     {"--sandbox", "--levels", "the physics sandbox has no levels"},
     {"--autoplay", "--input", "both would play; the script or the autoplay, one at a time"},
+    {"--hint-player", "--autoplay", "both would play; the hint player or the autoplay, one at a time"},
+    {"--hint-player", "--input", "both would play; the script or the hint player, one at a time"},
+    {"--sandbox", "--hint-player", "the hint player plays the game, not the physics sandbox"},
     {"--headless", "--window-size", "a headless run opens no window"},
     {"--headless", "--dev", "the development run turns the maze with the mouse, and a headless run has none"},
     {"--sandbox", "--screen", "the physics sandbox has none of the game's screens"},
@@ -109,6 +112,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", options.autoplay,
                  "The game plays itself through the touch path: it plans each maze's turns from its walls, "
                  "turns them with a virtual finger and moves on from the finish menu");
+    cli.add_flag("--hint-player", options.hintPlayer,
+                 "A player who plays only by the hints, through the touch path: asks for a hint once no ball "
+                 "has left for 5 s and turns the maze as the arrow shows");
     cli.add_flag("--physics-stats", options.physicsStats, "Print the physics cost per step (JSON) at exit");
     std::string region;
     cli.add_option("--region", region,

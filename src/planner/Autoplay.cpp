@@ -28,21 +28,21 @@ constexpr float kBallClearance = 0.8f;  // share of a ball's radius kept clear o
 // Of the legs of one turn step up to kMaxLegDegrees either way, other than (direction, steps), takes
 // the one that cost(d, k) finds cheaper than best, if any; true when it took another.
 template <class Cost>
-bool TakeCheapestLeg(Cost&& cost, int best, int8_t& direction, int& steps) {
+PlanTask<bool> TakeCheapestLeg(Cost cost, int best, int8_t& direction, int& steps) {
     const int8_t model = direction;
     const int modelSteps = steps;
     const int maxSteps = static_cast<int>(Autoplay::kMaxLegDegrees / RouteMap::kTurnStep);
     for (const int8_t d : {model, static_cast<int8_t>(-model)})
         for (int k = 1; k <= maxSteps; ++k) {
             if (d == model && k == modelSteps) continue;
-            const std::optional<int> c = cost(d, k);
+            const std::optional<int> c = co_await cost(d, k);
             if (c && *c < best) {
                 best = *c;
                 direction = d;
                 steps = k;
             }
         }
-    return direction != model || steps != modelSteps;
+    co_return direction != model || steps != modelSteps;
 }
 
 }  // namespace
@@ -112,10 +112,18 @@ float Autoplay::TurnRate(float radius) const {
 }
 
 void Autoplay::BuildMap(const Maze& maze) {
+    RunNow(BuildMapTask(maze, _unlimited));
+}
+
+PlanTask<bool> Autoplay::BuildMapTask(const Maze& maze, PlanBudget& budget) {
     float radius = 0.3f;
     if (!maze.ballsList.empty()) radius = 0.5f * maze.ballsList.front()->transform().lossyScale().x;
     const std::vector<WallPiece> walls = maze.PlacedWalls();
-    _map = std::make_unique<RouteMap>(walls, kBallClearance * radius);
+    std::unique_ptr<RouteMap> map = co_await RouteMap::Make(walls, kBallClearance * radius, budget);
+    // The last maze's map hands on its large buffers: freeing them at once would take a slice's time.
+    if (_map) map->TakeBuffersOf(*_map);
+    _map = std::move(map);
+    co_await budget.Yield();  // the probe's world is made in one piece
     engine::PhysicsSettings settings;
     if (const auto* physics = scene().FindSystem<engine::PhysicsWorld>()) settings = physics->settings();
     _gravity = settings.gravity * settings.gravityScale;
@@ -155,6 +163,7 @@ void Autoplay::BuildMap(const Maze& maze) {
     _fallBacks = 0;
     _crowdSeen.clear();
     _crowdStoodDown = false;
+    co_return true;
 }
 
 float Autoplay::DesiredRotation(const Maze& maze, float dt) {
@@ -217,10 +226,26 @@ bool Autoplay::FliesAway(const TargetNow& target) const {
            target.distance > from + kBrakeUnits && target.speed > kArrivedSpeed;
 }
 
+Autoplay::CrowdView Autoplay::See(const Maze& maze) const {
+    CrowdView crowd;
+    crowd.rotation = maze.currentRotation();
+    const glm::quat toMaze = glm::inverse(maze.transform().rotation());
+    crowd.balls.reserve(maze.ballsList.size());
+    for (const Ball* ball : maze.ballsList)
+        crowd.balls.push_back({ball, glm::vec2(maze.ToMazeFrame(ball->SimulatedPosition())),
+                               glm::vec2(toMaze * ball->body()->velocity())});
+    return crowd;
+}
+
 bool Autoplay::Plan(const Maze& maze) {
+    return RunNow(PlanLeg(See(maze), _unlimited));
+}
+
+PlanTask<bool> Autoplay::PlanLeg(CrowdView crowd, PlanBudget& budget) {
     _legRateScale = 1;
     _legNearest = -1;
     struct Candidate {
+        const BallView* view;
         const Ball* ball;
         int cell;
         float distance;
@@ -229,8 +254,9 @@ bool Autoplay::Plan(const Maze& maze) {
     std::vector<Candidate> candidates;
     glm::vec2 outside(0.0f);
     int inside = 0;
-    for (const Ball* ball : maze.ballsList) {
-        const glm::vec2 p(maze.ToMazeFrame(ball->SimulatedPosition()));
+    for (const BallView& view : crowd.balls) {
+        const Ball* ball = view.ball;
+        const glm::vec2 p = view.position;
         const int cell = _map->FreeCellNear(p);
         const std::optional<float> distance =
             cell >= 0 ? std::optional<float>(_map->CellDistance(cell)) : _map->Distance(p);
@@ -242,18 +268,18 @@ bool Autoplay::Plan(const Maze& maze) {
         ++inside;
         const bool setAside =
             std::any_of(_setAside.begin(), _setAside.end(), [&](const auto& e) { return e.first == ball; });
-        if (!setAside) candidates.push_back({ball, cell, *distance, glm::length(p)});
+        if (!setAside) candidates.push_back({&view, ball, cell, *distance, glm::length(p)});
     }
-    const float from = std::round(maze.currentRotation() / RouteMap::kTurnStep) * RouteMap::kTurnStep;
+    const float from = std::round(crowd.rotation / RouteMap::kTurnStep) * RouteMap::kTurnStep;
     if (inside == 0) {
         // Only balls resting against the outside of the walls are left: turn them to the bottom.
-        if (glm::length(outside) < 1e-3f) return false;
+        if (glm::length(outside) < 1e-3f) co_return false;
         const glm::vec2 down = glm::normalize(outside);
         const float spin = std::atan2(-down.x, -down.y) * engine::kRad2Deg;
-        _plannedRotation = maze.currentRotation() + std::remainder(spin - maze.currentRotation(), 360.0f);
+        _plannedRotation = crowd.rotation + std::remainder(spin - crowd.rotation, 360.0f);
         _leadRadius = glm::length(outside);
         _hasPlan = true;
-        return true;
+        co_return true;
     }
     if (candidates.empty()) {
         // Every ball is set aside: stir them with a slow full turn, then try them all again.
@@ -261,7 +287,7 @@ bool Autoplay::Plan(const Maze& maze) {
         _exploreDirection = -_exploreDirection;
         _setAside.clear();
         _target = nullptr;
-        return false;
+        co_return false;
     }
 
     // The farthest first; the current target stays first until it is out or set aside.
@@ -314,13 +340,13 @@ bool Autoplay::Plan(const Maze& maze) {
     constexpr size_t kTries = 3;  // ways searched per plan at most
     for (size_t i = 0; i < candidates.size() && i < kTries; ++i) {
         const Candidate& c = candidates[i];
-        std::optional<std::vector<int8_t>> way = _map->WayOut(c.cell, from);
+        std::optional<std::vector<int8_t>> way = co_await _map->WayOutTask(c.cell, from, budget);
         // Of two ways equally short, go on the way the last leg turned rather than undo it: the
         // search sees many such ties around a crowd, and taking the other each time turns the
         // maze to and fro while the crowd stays where it is.
         if (way && !way->empty() && c.ball == _legBall && _legDirection != 0 &&
             way->front() != _legDirection) {
-            std::optional<std::vector<int8_t>> on = _map->WayOut(c.cell, from, _legDirection);
+            std::optional<std::vector<int8_t>> on = co_await _map->WayOutTask(c.cell, from, budget, _legDirection);
             if (on && on->size() <= way->size()) way = std::move(on);
         }
         if (!way) {
@@ -347,11 +373,12 @@ bool Autoplay::Plan(const Maze& maze) {
         };
         _expectDistance = restAfter();
         const int wayCost = static_cast<int>(way->size());
-        if (direction != 0 &&
-            ProbeLeg(maze, *c.ball, from, c.radius, wayCost, c.distance, _expectDistance, direction, steps))
+        if (direction != 0 && co_await ProbeLeg(crowd, *c.view, from, c.radius, wayCost, c.distance,
+                                                _expectDistance, direction, steps, budget))
             _expectDistance = restAfter();
-        if (SweepLeg(maze, *c.ball, from, c.radius, direction, steps)) _expectDistance = restAfter();
-        if (GuardCrowd(maze, from, wayCost, direction, steps)) {
+        if (co_await SweepLeg(crowd, *c.view, from, c.radius, direction, steps, budget))
+            _expectDistance = restAfter();
+        if (co_await GuardCrowd(crowd, from, wayCost, direction, steps, budget)) {
             _expectDistance = restAfter();
             _legRateScale = 1;
         }
@@ -366,14 +393,14 @@ bool Autoplay::Plan(const Maze& maze) {
         _plannedRotation = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
         _leadRadius = c.radius;
         _hasPlan = true;
-        return true;
+        co_return true;
     }
-    return false;
+    co_return false;
 }
 
-LegProbe::Leg Autoplay::ProbeLegAt(const Maze& maze, float radius) const {
+LegProbe::Leg Autoplay::ProbeLegAt(const CrowdView& crowd, float radius) const {
     LegProbe::Leg leg;
-    leg.fromDegrees = maze.currentRotation();
+    leg.fromDegrees = crowd.rotation;
     leg.degreesPerSecond = TurnRate(radius);
     leg.settleSeconds = kSettleSeconds;
     leg.minSettleSeconds = kMinSettleSeconds;
@@ -381,51 +408,47 @@ LegProbe::Leg Autoplay::ProbeLegAt(const Maze& maze, float radius) const {
     return leg;
 }
 
-std::optional<int> Autoplay::ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from,
-                                       int8_t direction, int steps, float& rest) {
+PlanTask<std::optional<int>> Autoplay::ProbeCost(const BallView& start, LegProbe::Leg leg, float from,
+                                                 int8_t direction, int steps, float& rest, PlanBudget& budget) {
     // A leg costs its turn steps and those of the way out from where the probe's ball ends; one that
     // ends where the model knows no way out costs kNoWay more and the route distance left.
     constexpr int kNoWay = 1000;
     leg.toDegrees = from + static_cast<float>(direction * steps) * RouteMap::kTurnStep;
-    const LegProbe::Outcome outcome = _probe->Play(start.position, start.velocity, leg, *_map);
+    const LegProbe::Outcome outcome = co_await _probe->PlayTask(start.position, start.velocity, leg, *_map, budget);
     rest = -1;
-    if (outcome.out) return steps;
+    if (outcome.out) co_return steps;
     const int cell = _map->FreeCellNear(outcome.position);
-    if (cell < 0) return std::nullopt;
+    if (cell < 0) co_return std::nullopt;
     rest = _map->CellDistance(cell);
     bool leadsOut = false;
-    const auto way = _map->WayOut(cell, leg.toDegrees, 0, kProbeSearchStates, true, &leadsOut);
-    return steps + (way && leadsOut ? static_cast<int>(way->size()) : kNoWay + static_cast<int>(rest));
+    const auto way =
+        co_await _map->WayOutTask(cell, leg.toDegrees, budget, 0, kProbeSearchStates, true, &leadsOut);
+    co_return steps + (way && leadsOut ? static_cast<int>(way->size()) : kNoWay + static_cast<int>(rest));
 }
 
-Autoplay::ProbeStart Autoplay::ProbeStartOf(const Maze& maze, const Ball& ball) const {
-    return {glm::vec2(maze.ToMazeFrame(ball.SimulatedPosition())),
-            glm::vec2(glm::inverse(maze.transform().rotation()) * ball.body()->velocity())};
-}
-
-bool Autoplay::ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost,
-                        float start, float expect, int8_t& direction, int& steps) {
-    const ProbeStart at = ProbeStartOf(maze, ball);
-    const LegProbe::Leg leg = ProbeLegAt(maze, radius);
+PlanTask<bool> Autoplay::ProbeLeg(const CrowdView& crowd, const BallView& at, float from, float radius,
+                                  int modelCost, float start, float expect, int8_t& direction, int& steps,
+                                  PlanBudget& budget) {
+    const LegProbe::Leg leg = ProbeLegAt(crowd, radius);
     float rest = -1;
-    const std::optional<int> planned = ProbeCost(at, leg, from, direction, steps, rest);
+    const std::optional<int> planned = co_await ProbeCost(at, leg, from, direction, steps, rest, budget);
     if (_probeEveryLeg) {
-        if (planned && *planned <= modelCost) return false;  // the probe finds the way as short as the model
+        if (planned && *planned <= modelCost) co_return false;  // the probe finds the way as short as the model
     } else if (!planned || rest < 0 || rest <= std::max(expect, start) + kProbeFlyUnits) {
-        return false;  // the target does not fly away
+        co_return false;  // the target does not fly away
     }
-    return TakeCheapestLeg([&](int8_t d, int k) { return ProbeCost(at, leg, from, d, k, rest); },
-                           planned.value_or(INT32_MAX), direction, steps);
+    co_return co_await TakeCheapestLeg(
+        [&](int8_t d, int k) { return ProbeCost(at, leg, from, d, k, rest, budget); },
+        planned.value_or(INT32_MAX), direction, steps);
 }
 
-bool Autoplay::SweepLeg(const Maze& maze, const Ball& ball, float from, float radius, int8_t& direction,
-                        int& steps) {
-    if (direction == 0 || _fallBacks < kSweepFallBacks || _noExitFor <= kSweepAfterSeconds) return false;
-    const ProbeStart at = ProbeStartOf(maze, ball);
-    LegProbe::Leg leg = ProbeLegAt(maze, radius);
+PlanTask<bool> Autoplay::SweepLeg(const CrowdView& crowd, const BallView& at, float from, float radius,
+                                  int8_t& direction, int& steps, PlanBudget& budget) {
+    if (direction == 0 || _fallBacks < kSweepFallBacks || _noExitFor <= kSweepAfterSeconds) co_return false;
+    LegProbe::Leg leg = ProbeLegAt(crowd, radius);
     const float rate = leg.degreesPerSecond;
     float rest = -1;
-    int best = ProbeCost(at, leg, from, direction, steps, rest).value_or(INT32_MAX);
+    int best = (co_await ProbeCost(at, leg, from, direction, steps, rest, budget)).value_or(INT32_MAX);
     const int legSteps = static_cast<int>(kMaxLegDegrees / RouteMap::kTurnStep);
     bool took = false;
     for (const int8_t d : {static_cast<int8_t>(1), static_cast<int8_t>(-1)})
@@ -433,7 +456,7 @@ bool Autoplay::SweepLeg(const Maze& maze, const Ball& ball, float from, float ra
             for (const float scale : {1.0f, kSweepRateScale}) {
                 if (scale == 1.0f && k <= legSteps) continue;  // the legs the model plans
                 leg.degreesPerSecond = rate * scale;
-                const std::optional<int> c = ProbeCost(at, leg, from, d, k, rest);
+                const std::optional<int> c = co_await ProbeCost(at, leg, from, d, k, rest, budget);
                 if (c && *c < best) {
                     best = *c;
                     direction = d;
@@ -442,43 +465,46 @@ bool Autoplay::SweepLeg(const Maze& maze, const Ball& ball, float from, float ra
                     took = true;
                 }
             }
-    return took;
+    co_return took;
 }
 
-bool Autoplay::GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps) {
-    if (direction == 0 || _noExitFor <= kNoExitSeconds || _crowdStoodDown) return false;
+PlanTask<bool> Autoplay::GuardCrowd(const CrowdView& crowd, float from, int wayCost, int8_t& direction,
+                                    int& steps, PlanBudget& budget) {
+    if (direction == 0 || _noExitFor <= kNoExitSeconds || _crowdStoodDown) co_return false;
+    co_await _map->PrepareStepsOut(budget);
 
     std::vector<int> cells;  // where the other balls rest
-    for (const Ball* ball : maze.ballsList) {
-        if (ball == _target) continue;
-        const int cell = _map->FreeCellNear(glm::vec2(maze.ToMazeFrame(ball->SimulatedPosition())));
+    for (const BallView& view : crowd.balls) {
+        if (view.ball == _target) continue;
+        const int cell = _map->FreeCellNear(view.position);
         if (cell >= 0 && _map->CellDistance(cell) > 0) cells.push_back(cell);
     }
     // A leg's cost: its turn steps and those that the worst placed of the other balls has left after it.
-    auto cost = [&](int8_t d, int k) {
+    auto cost = [&](int8_t d, int k) -> PlanTask<std::optional<int>> {
         const std::vector<int8_t> leg(static_cast<size_t>(k), d);
         const float to = from + static_cast<float>(d * k) * RouteMap::kTurnStep;
         int worst = 0;
-        for (const int cell : cells)
+        for (const int cell : cells) {
+            co_await budget.Pause();
             if (const std::optional<int> left =
                     _map->StepsOut(k == 0 ? cell : _map->Follow(cell, from, leg), to))
                 worst = std::max(worst, *left);
-        return k + worst;
+        }
+        co_return k + worst;
     };
-    const int before = cost(0, 0);
-    const int planned = cost(direction, steps);
+    const int before = *co_await cost(0, 0);
+    const int planned = *co_await cost(direction, steps);
     // Only where the leg leaves some other ball worse off than before and than the target, and the
     // target is not far ahead of it.
     if (before > kCrowdLeadShare * wayCost || planned <= before + kCrowdSlackSteps || planned <= wayCost)
-        return false;
+        co_return false;
     const std::pair<int, int> costs{wayCost, before};
     if (std::count(_crowdSeen.begin(), _crowdSeen.end(), costs) + 1 >= kCrowdRepeats) {
         _crowdStoodDown = true;
-        return false;
+        co_return false;
     }
     _crowdSeen.push_back(costs);
-    return TakeCheapestLeg([&](int8_t d, int k) { return std::optional<int>(cost(d, k)); }, planned,
-                           direction, steps);
+    co_return co_await TakeCheapestLeg(cost, planned, direction, steps);
 }
 
 glm::vec2 Autoplay::FingerPoint(glm::vec2 screen) const {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "planner/LegProbe.h"
+#include "planner/PlanTask.h"
 
 namespace spinfall {
 
@@ -187,11 +188,25 @@ public:
 protected:
     void Update() override;
 
-private:
+protected:
     // The spin (degrees) to turn toward now.
     float DesiredRotation(const Maze& maze, float dt);
+    // Where the balls of the maze in play are and how they move, in the maze's frame, and the maze's
+    // spin: what a plan is made from (a plan made in slices sees the crowd as it was when it began).
+    struct BallView {
+        const Ball* ball = nullptr;
+        glm::vec2 position{0.0f};
+        glm::vec2 velocity{0.0f};
+    };
+    struct CrowdView {
+        float rotation = 0;  // degrees
+        std::vector<BallView> balls;
+    };
+    CrowdView See(const Maze& maze) const;
     // Plans the next leg from where the balls are; false when there is nothing to plan for.
     bool Plan(const Maze& maze);
+    // The same from a view of the crowd, in slices of the budget.
+    PlanTask<bool> PlanLeg(CrowdView crowd, PlanBudget& budget);
     // The target as it is this frame: still in the maze, its route distance (-1 off the map's free
     // cells) and its speed.
     struct TargetNow {
@@ -205,6 +220,8 @@ private:
     // Whether the target of the leg just turned flies away from the way out (see kBrakeUnits).
     bool FliesAway(const TargetNow& target) const;
     void BuildMap(const Maze& maze);
+    // The same in slices of the budget: the map and the probe of the maze, and a clean slate.
+    PlanTask<bool> BuildMapTask(const Maze& maze, PlanBudget& budget);
     // The finger's turn rate for a target this far from the centre (degrees/s, see kSpinPullShare).
     float TurnRate(float radius) const;
     // Plays the model's leg on the target in the probe and, where it goes wrong (see kProbeFlyUnits),
@@ -212,35 +229,32 @@ private:
     // turn steps of the model's way out; start: the target's route distance now; expect: where the
     // model has it rest after the leg (-1 out). direction and steps are the model's leg on entry and
     // the one chosen on return.
-    bool ProbeLeg(const Maze& maze, const Ball& ball, float from, float radius, int modelCost, float start,
-                  float expect, int8_t& direction, int& steps);
+    PlanTask<bool> ProbeLeg(const CrowdView& crowd, const BallView& ball, float from, float radius,
+                            int modelCost, float start, float expect, int8_t& direction, int& steps,
+                            PlanBudget& budget);
     // Replaces the leg (direction, steps) by a sweep that the probe finds cheaper (see kSweepSteps);
     // true when it did, with _legRateScale set to the sweep's.
-    bool SweepLeg(const Maze& maze, const Ball& ball, float from, float radius, int8_t& direction,
-                  int& steps);
-    // Where a ball starts in the probe: its place and speed in the maze's frame.
-    struct ProbeStart {
-        glm::vec2 position;
-        glm::vec2 velocity;
-    };
-    ProbeStart ProbeStartOf(const Maze& maze, const Ball& ball) const;
+    PlanTask<bool> SweepLeg(const CrowdView& crowd, const BallView& ball, float from, float radius,
+                            int8_t& direction, int& steps, PlanBudget& budget);
     // A leg from the maze's spin now, turned at the rate for a target this far from the centre and
     // settled as the real leg is.
-    LegProbe::Leg ProbeLegAt(const Maze& maze, float radius) const;
+    LegProbe::Leg ProbeLegAt(const CrowdView& crowd, float radius) const;
     // The leg (direction, steps) from `from` played in the probe: its turn steps and those of the
     // model's way out from where the ball ends (more, and the route left, where the model knows
     // none); nullopt off the map. rest: the route distance where it ends, -1 out.
-    std::optional<int> ProbeCost(const ProbeStart& start, LegProbe::Leg leg, float from, int8_t direction,
-                                 int steps, float& rest);
+    PlanTask<std::optional<int>> ProbeCost(const BallView& start, LegProbe::Leg leg, float from,
+                                           int8_t direction, int steps, float& rest, PlanBudget& budget);
     // Replaces the leg (direction, steps) where it would leave the other balls far worse off (see
     // kCrowdSlackSteps); true when it did. wayCost: the turn steps of the target's way out.
-    bool GuardCrowd(const Maze& maze, float from, int wayCost, int8_t& direction, int& steps);
+    PlanTask<bool> GuardCrowd(const CrowdView& crowd, float from, int wayCost, int8_t& direction, int& steps,
+                              PlanBudget& budget);
     // Moves the virtual finger so that the touch listener asks for this change of target spin.
     void Sweep(float degrees);
     void LiftFinger();
     // Where the finger stands now, in pixels: on the grid, kFingerRadius out at _fingerAngle.
     glm::vec2 FingerPoint(glm::vec2 screen) const;
 
+    PlanBudget _unlimited;  // the autoplay's own plans are made at once
     std::unique_ptr<RouteMap> _map;
     std::unique_ptr<LegProbe> _probe;
     const Maze* _mapMaze = nullptr;

@@ -14,12 +14,21 @@ namespace {
 
 constexpr float kCheckSeconds = 0.1f;  // how often the ball is looked up on the map
 
+// One ball meets a few wall pieces at a time: small pools of contacts are plenty, and the default
+// ones (thousands of each, cleared when made) took some 3 ms to set up for every maze.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+}
+
 }  // namespace
 
 LegProbe::LegProbe(const std::vector<WallPiece>& walls, float ballRadius,
                    const engine::PhysicsSettings& settings)
     : _settings(settings),
-      _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _configuration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -69,6 +78,12 @@ LegProbe::~LegProbe() {
 }
 
 LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map) {
+    PlanBudget unlimited;
+    return RunNow(PlayTask(p, v, leg, map, unlimited));
+}
+
+PlanTask<LegProbe::Outcome> LegProbe::PlayTask(glm::vec2 p, glm::vec2 v, Leg leg, const RouteMap& map,
+                                               PlanBudget& budget) {
     btTransform start;
     start.setIdentity();
     start.setOrigin(btVector3(p.x, p.y, 0));
@@ -90,6 +105,7 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
     Outcome outcome;
     float sinceCheck = 0;
     for (float t = 0; t < total; t += kStep) {
+        co_await budget.Pause();
         const bool turning = t < turnSeconds;
         const float angle =
             (turning ? leg.fromDegrees + span * (t / turnSeconds) : leg.toDegrees) * engine::kDeg2Rad;
@@ -122,7 +138,7 @@ LegProbe::Outcome LegProbe::Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const
     }
     const btVector3& end = _ball->getWorldTransform().getOrigin();
     outcome.position = glm::vec2(end.x(), end.y());
-    return outcome;
+    co_return outcome;
 }
 
 }  // namespace spinfall

@@ -7,6 +7,7 @@
 
 #include "engine/physics/PhysicsSettings.h"
 #include "maze/WallBuilders.h"
+#include "planner/PlanTask.h"
 
 class btBoxShape;
 class btCompoundShape;
@@ -50,6 +51,8 @@ public:
     };
     // Plays the leg on a ball at p moving at v (maze frame); map tells when it is out.
     Outcome Play(glm::vec2 p, glm::vec2 v, const Leg& leg, const RouteMap& map);
+    // The same in slices of the budget (see PlanTask). Plays of one probe must not overlap.
+    PlanTask<Outcome> PlayTask(glm::vec2 p, glm::vec2 v, Leg leg, const RouteMap& map, PlanBudget& budget);
 
 private:
     engine::PhysicsSettings _settings;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <queue>
 #include <utility>
 
@@ -16,6 +17,18 @@ constexpr int kSearchCells = 4;  // how far FreeCellNear looks
 }  // namespace
 
 RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
+    PlanBudget unlimited;
+    RunNow(Build(walls, clearance, unlimited));
+}
+
+PlanTask<std::unique_ptr<RouteMap>> RouteMap::Make(std::vector<WallPiece> walls, float clearance,
+                                                   PlanBudget& budget) {
+    std::unique_ptr<RouteMap> map(new RouteMap());
+    co_await map->Build(walls, clearance, budget);
+    co_return map;
+}
+
+PlanTask<bool> RouteMap::Build(const std::vector<WallPiece>& walls, float clearance, PlanBudget& budget) {
     glm::vec2 lo(0.0f), hi(0.0f);
     for (const WallPiece& w : walls) {
         const float reach = 0.5f * glm::length(glm::vec2(w.scale)) + clearance;
@@ -31,6 +44,7 @@ RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
 
     // Mark every cell whose centre is within clearance of a wall box.
     for (const WallPiece& w : walls) {
+        co_await budget.Pause();
         const glm::vec2 centre(w.position);
         const float a = w.rotationZ * engine::kDeg2Rad;
         const glm::vec2 axisX(std::cos(a), std::sin(a));
@@ -60,7 +74,8 @@ RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
             _distance[static_cast<size_t>(i)] = 0;
             open.push({0, i});
         }
-    while (!open.empty()) {
+    for (uint32_t pops = 0; !open.empty(); ++pops) {
+        if (pops % 64 == 0) co_await budget.Pause();
         const auto [d, i] = open.top();
         open.pop();
         if (d != _distance[static_cast<size_t>(i)]) continue;
@@ -83,6 +98,7 @@ RouteMap::RouteMap(const std::vector<WallPiece>& walls, float clearance) {
                 }
             }
     }
+    co_return true;
 }
 
 int RouteMap::CellOf(glm::vec2 p) const {
@@ -193,24 +209,33 @@ bool RouteMap::IsHeld(int cell, int angle) const {
 
 std::optional<std::vector<int8_t>> RouteMap::WayOut(int from, float spinDegrees, int firstStep, int maxStates,
                                                     bool nudges, bool* leadsOut) const {
+    PlanBudget unlimited;
+    return RunNow(WayOutTask(from, spinDegrees, unlimited, firstStep, maxStates, nudges, leadsOut));
+}
+
+PlanTask<std::optional<std::vector<int8_t>>> RouteMap::WayOutTask(int from, float spinDegrees, PlanBudget& budget,
+                                                                  int firstStep, int maxStates, bool nudges,
+                                                                  bool* leadsOut) const {
     bool out = false;
     if (!leadsOut) leadsOut = &out;
     // Ways that need no nudge first: where there is one, the nudged search would take its shortcuts
     // on luck that a crowd rarely has (measured on 135 mazes: searching with nudges from the start
     // lost 6 that the plain search finished).
-    if (auto way = Search(from, spinDegrees, firstStep, maxStates, false, *leadsOut); *leadsOut || !nudges) return way;
-    return Search(from, spinDegrees, firstStep, maxStates, true, *leadsOut);
+    auto way = co_await Search(from, spinDegrees, firstStep, maxStates, false, *leadsOut, budget);
+    if (*leadsOut || !nudges) co_return way;
+    co_return co_await Search(from, spinDegrees, firstStep, maxStates, true, *leadsOut, budget);
 }
 
-std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees, int firstStep, int maxStates,
-                                                    bool nudge, bool& leadsOut) const {
+PlanTask<std::optional<std::vector<int8_t>>> RouteMap::Search(int from, float spinDegrees, int firstStep,
+                                                              int maxStates, bool nudge, bool& leadsOut,
+                                                              PlanBudget& budget) const {
     leadsOut = false;
     auto down = [](int angle) { return DownAt(static_cast<float>(angle) * kTurnStep); };
     const size_t states = _distance.size() * kAngles;
-    if (_cameFrom.size() != states) {
-        _cameFrom.assign(states, 0);
-        _costOf.assign(states, 0);
-        _searchOf.assign(states, 0);
+    if (_cameFrom.size() != states || _costOf.size() != states || _searchOf.size() != states) {
+        co_await FillInPieces<int32_t>(_cameFrom, states, 0, budget);
+        co_await FillInPieces<int32_t>(_costOf, states, 0, budget);
+        co_await FillInPieces<uint16_t>(_searchOf, states, 0, budget);
     }
     if (++_search == 0) {  // the stamps wrapped: forget every old search
         std::fill(_searchOf.begin(), _searchOf.end(), 0);
@@ -220,7 +245,7 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
     const int angle0 = AngleOf(spinDegrees);
     const int start = Drop(from, down(angle0));
     leadsOut = start < 0;
-    if (start < 0) return std::vector<int8_t>{};
+    if (start < 0) co_return std::vector<int8_t>{};
     auto id = [&](int cell, int angle) { return static_cast<int>(static_cast<size_t>(cell) * kAngles + static_cast<size_t>(angle)); };
     auto distanceOf = [&](int state) { return _distance[static_cast<size_t>(state / kAngles)]; };
     // The turn steps from the start to `state`, read back through the search's links.
@@ -239,7 +264,11 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
 
     // Uniform cost: a turn step costs 1, or kNudgeCost when it relies on a nudge, so the first way
     // found is one of the cheapest. Costs are small, so the open states sit in one list per cost.
-    std::vector<std::vector<int>> open(1);
+    // Its lists are kept from search to search: a large search's lists, freed at once, would take a
+    // slice's time.
+    std::vector<std::vector<int>>& open = _open;
+    for (std::vector<int>& list : open) list.clear();
+    if (open.empty()) open.resize(1);
     const int first = id(start, angle0);
     open[0].push_back(first);
     _searchOf[static_cast<size_t>(first)] = _search;
@@ -269,6 +298,7 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
     for (size_t cost = 0; cost < open.size() && seen < maxStates; ++cost) {
         if (outCost <= static_cast<int>(cost)) break;  // nothing still open can leave more cheaply
         for (size_t head = 0; head < open[cost].size() && seen < maxStates; ++head) {
+            co_await budget.Pause();
             const int state = open[cost][head];
             if (_costOf[static_cast<size_t>(state)] != static_cast<int32_t>(cost)) continue;  // reached cheaper since
             const int cell = state / kAngles, angle = state % kAngles;
@@ -303,35 +333,62 @@ std::optional<std::vector<int8_t>> RouteMap::Search(int from, float spinDegrees,
         leadsOut = true;
         std::vector<int8_t> way = stepsTo(outFrom);
         way.push_back(static_cast<int8_t>(outStep));
-        return way;
+        co_return way;
     }
     // No way out that the model knows: the way to the resting place nearest the outside, when it is
     // nearer than the start by more than a cell's width or two (real balls often get further).
-    if (distanceOf(nearest) + 2 * kStraight < distanceOf(first)) return stepsTo(nearest);
-    return std::nullopt;
+    if (distanceOf(nearest) + 2 * kStraight < distanceOf(first)) co_return stepsTo(nearest);
+    co_return std::nullopt;
 }
 
-void RouteMap::BuildStepsOut() const {
+PlanTask<bool> RouteMap::PrepareStepsOut(PlanBudget& budget) const {
+    if (!_stepsOut.empty()) co_return true;
+    co_await BuildStepsOut(_scratch.stepsOut, budget);
+    std::swap(_stepsOut, _scratch.stepsOut);  // only whole: a map paused halfway through is never read
+    co_return true;
+}
+
+void RouteMap::TakeBuffersOf(RouteMap& other) {
+    std::swap(_cameFrom, other._cameFrom);
+    std::swap(_costOf, other._costOf);
+    std::swap(_searchOf, other._searchOf);
+    std::swap(_open, other._open);
+    std::swap(_scratch, other._scratch);
+    std::swap(_scratch.stepsOut, other._stepsOut);
+    _scratch.stepsOut.clear();
+    // The search's stamps belong to the other map's searches: a size that matches is no proof of a
+    // fresh buffer, so the first search here fills them anew.
+    _cameFrom.clear();
+}
+
+PlanTask<bool> RouteMap::BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const {
     const size_t states = _distance.size() * kAngles;
-    _stepsOut.assign(states, -2);
+    co_await FillInPieces<int16_t>(stepsOut, states, -2, budget);
     std::vector<glm::vec2> downs(kAngles);
     for (int a = 0; a < kAngles; ++a) downs[static_cast<size_t>(a)] = DownAt(static_cast<float>(a) * kTurnStep);
     // The states a ball can rest in, and where each turn step takes it: -1 out.
-    std::vector<int> rests;
+    std::vector<int>& rests = _scratch.rests;
+    rests.clear();
     for (size_t c = 0; c < _distance.size(); ++c) {
+        if (c % 64 == 0) co_await budget.Pause();
         if (_distance[c] == kUnreached || _distance[c] == 0) continue;
         for (int a = 0; a < kAngles; ++a)
             if (DownStep(static_cast<int>(c), downs[static_cast<size_t>(a)]) == static_cast<int>(c)) {
                 const size_t s = c * kAngles + static_cast<size_t>(a);
-                _stepsOut[s] = -1;
+                stepsOut[s] = -1;
                 rests.push_back(static_cast<int>(s));
             }
     }
     // Links back from where each step leads, so that one sweep outward from the ways out gives
-    // every state its steps.
-    std::vector<std::pair<int, int>> links;  // (to, from)
-    std::vector<int> ring;
-    for (const int s : rests) {
+    // every state its steps: (to, from) pairs, grouped by `to` (each group's `from`s ascending, as
+    // the rests are visited in order).
+    std::vector<std::pair<int, int>>& links = _scratch.links;
+    std::vector<int>& ring = _scratch.ring;
+    links.clear();
+    ring.clear();
+    for (size_t i = 0; i < rests.size(); ++i) {
+        if (i % 16 == 0) co_await budget.Pause();
+        const int s = rests[i];
         const int cell = s / kAngles, angle = s % kAngles;
         bool out = false;
         for (const int step : {1, -1}) {
@@ -344,27 +401,51 @@ void RouteMap::BuildStepsOut() const {
             }
         }
         if (out) {
-            _stepsOut[static_cast<size_t>(s)] = 1;
+            stepsOut[static_cast<size_t>(s)] = 1;
             ring.push_back(s);
         }
     }
-    std::sort(links.begin(), links.end());
-    for (size_t head = 0; head < ring.size(); ++head) {
-        const int s = ring[head];
-        const int16_t here = _stepsOut[static_cast<size_t>(s)];
-        auto it = std::lower_bound(links.begin(), links.end(), std::pair<int, int>{s, INT32_MIN});
-        for (; it != links.end() && it->first == s; ++it) {
-            int16_t& before = _stepsOut[static_cast<size_t>(it->second)];
-            if (before != -1) continue;
-            before = static_cast<int16_t>(std::min<int>(here + 1, INT16_MAX));
-            ring.push_back(it->second);
+    // Grouped by a counting pass rather than a sort, so that it can pause anywhere.
+    std::vector<int>& first = _scratch.first;
+    co_await FillInPieces(first, states + 1, 0, budget);
+    for (const auto& link : links) ++first[static_cast<size_t>(link.first) + 1];
+    co_await budget.Pause();
+    for (size_t s = 1; s <= states; ++s) {
+        if (s % 65536 == 0) co_await budget.Pause();
+        first[s] += first[s - 1];
+    }
+    std::vector<int>& from = _scratch.from;
+    co_await FillInPieces(from, links.size(), 0, budget);
+    {
+        std::vector<int>& fill = _scratch.fill;
+        co_await FillInPieces(fill, states, 0, budget);
+        for (size_t s = 0; s < states; ++s) {
+            if (s % 65536 == 0) co_await budget.Pause();
+            fill[s] = first[s];
+        }
+        for (size_t i = 0; i < links.size(); ++i) {
+            if (i % 65536 == 0) co_await budget.Pause();
+            from[static_cast<size_t>(fill[static_cast<size_t>(links[i].first)]++)] = links[i].second;
         }
     }
+    for (size_t head = 0; head < ring.size(); ++head) {
+        if (head % 256 == 0) co_await budget.Pause();
+        const int s = ring[head];
+        const int16_t here = stepsOut[static_cast<size_t>(s)];
+        for (int k = first[static_cast<size_t>(s)]; k < first[static_cast<size_t>(s) + 1]; ++k) {
+            const int before = from[static_cast<size_t>(k)];
+            int16_t& steps = stepsOut[static_cast<size_t>(before)];
+            if (steps != -1) continue;
+            steps = static_cast<int16_t>(std::min<int>(here + 1, INT16_MAX));
+            ring.push_back(before);
+        }
+    }
+    co_return true;
 }
 
 std::optional<int> RouteMap::StepsOut(int cell, float spinDegrees) const {
     if (cell < 0) return 0;
-    if (_stepsOut.empty()) BuildStepsOut();
+    if (_stepsOut.empty()) RunNow(PrepareStepsOut(_unlimited));
     const int angle = AngleOf(spinDegrees);
     const int rest = Drop(cell, DownAt(static_cast<float>(angle) * kTurnStep));
     if (rest < 0) return 0;

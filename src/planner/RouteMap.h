@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "maze/WallBuilders.h"
+#include "planner/PlanTask.h"
 
 namespace spinfall {
 
@@ -22,6 +24,9 @@ public:
     // clearance: how far from a wall a ball's centre stays (a little less than its radius, so that a
     // corridor that a ball just fits through stays open).
     RouteMap(const std::vector<WallPiece>& walls, float clearance);
+    // The same map made in slices of the budget (see PlanTask).
+    static PlanTask<std::unique_ptr<RouteMap>> Make(std::vector<WallPiece> walls, float clearance,
+                                                    PlanBudget& budget);
 
     // Route distance (units) from p to the outside; nothing for a wall or sealed cell. A point off the
     // grid is outside (distance 0).
@@ -57,6 +62,11 @@ public:
     std::optional<std::vector<int8_t>> WayOut(int from, float spinDegrees, int firstStep = 0,
                                               int maxStates = 2000000, bool nudges = true,
                                               bool* leadsOut = nullptr) const;
+    // The same search in slices of the budget (see PlanTask).
+    PlanTask<std::optional<std::vector<int8_t>>> WayOutTask(int from, float spinDegrees, PlanBudget& budget,
+                                                            int firstStep = 0, int maxStates = 2000000,
+                                                            bool nudges = true,
+                                                            bool* leadsOut = nullptr) const;
     // Tells the map that a ball resting at `cell` stayed there, in play, when the maze was turned to
     // `spinDegrees`: from then on the search and Follow keep balls near that cell at that angle where
     // they are. The latest kMaxHeld such facts are kept. The autoplay tells it of every leg that left
@@ -73,6 +83,12 @@ public:
     // shortest way out without nudges or held places, for every state at once (built on first use).
     // Nothing when the model knows no such way; 0 once the ball has dropped out.
     std::optional<int> StepsOut(int cell, float spinDegrees) const;
+    // Builds what StepsOut reads, in slices of the budget, unless it is built already.
+    PlanTask<bool> PrepareStepsOut(PlanBudget& budget) const;
+    // Takes the large buffers of another map (its search's bookkeeping and its steps-out map, whose
+    // contents this map does not use), so that their memory is used again rather than freed and
+    // taken anew.
+    void TakeBuffersOf(RouteMap& other);
     // The free reached cell for a ball at p (its own, or the nearest one when it is pressed into a
     // wall); -1 when there is none or p is off the grid.
     int FreeCellNear(glm::vec2 p) const;
@@ -88,22 +104,33 @@ public:
     int height() const { return _height; }
 
 private:
+    RouteMap() = default;
+    PlanTask<bool> Build(const std::vector<WallPiece>& walls, float clearance, PlanBudget& budget);
     static constexpr int32_t kUnreached = INT32_MAX;
     static constexpr int32_t kStraight = 10;
     int Index(int x, int y) const { return y * _width + x; }
     // The cell of p, or -1 off the grid.
     int CellOf(glm::vec2 p) const;
     // WayOut's search over (resting cell, maze angle), with or without nudges.
-    std::optional<std::vector<int8_t>> Search(int from, float spinDegrees, int firstStep, int maxStates, bool nudge,
-                                              bool& leadsOut) const;
+    PlanTask<std::optional<std::vector<int8_t>>> Search(int from, float spinDegrees, int firstStep,
+                                                        int maxStates, bool nudge, bool& leadsOut,
+                                                        PlanBudget& budget) const;
     static constexpr int kAngles = static_cast<int>(360.0f / kTurnStep);  // turn steps in a full turn
     static int AngleOf(float spinDegrees);  // the turn step index of a spin, 0 to kAngles - 1
     bool IsHeld(int cell, int angle) const;
     std::vector<std::pair<int, int>> _held;  // (cell, angle) where a ball stayed in play
     // One move of a ball resting at `c` toward the steepest way down; c itself at rest.
     int DownStep(int c, glm::vec2 down) const;
-    void BuildStepsOut() const;
+    PlanTask<bool> BuildStepsOut(std::vector<int16_t>& stepsOut, PlanBudget& budget) const;
+    mutable PlanBudget _unlimited;
     mutable std::vector<int16_t> _stepsOut;  // per (cell, angle) at rest there; -1 no way, -2 not at rest
+    // BuildStepsOut's working lists, kept for the next map (see TakeBuffersOf).
+    struct StepsOutScratch {
+        std::vector<int16_t> stepsOut;
+        std::vector<int> rests, ring, first, from, fill;
+        std::vector<std::pair<int, int>> links;
+    };
+    mutable StepsOutScratch _scratch;
     // Whether the straight line of cells between two cells crosses no wall cell.
     bool OpenBetween(int a, int b) const;
 
@@ -118,6 +145,7 @@ private:
     mutable std::vector<int32_t> _costOf;
     mutable std::vector<uint16_t> _searchOf;
     mutable uint16_t _search = 0;
+    mutable std::vector<std::vector<int>> _open;  // the search's open states, one list per cost
 };
 
 }  // namespace spinfall

@@ -33,6 +33,7 @@
 #include "maze/Maze.h"
 #include "maze/MazePart.h"
 #include "planner/Autoplay.h"
+#include "planner/HintPlanner.h"
 #include "pool/FinishAnimationMgr.h"
 #include "pool/FinishAnimationPart.h"
 #include "pool/Pool.h"
@@ -43,6 +44,8 @@
 #include "ui/BestScoreLabel.h"
 #include "ui/Buttons.h"
 #include "ui/Decorations.h"
+#include "ui/HintArrow.h"
+#include "ui/HintButton.h"
 #include "ui/UIMgr.h"
 
 namespace spinfall {
@@ -380,6 +383,36 @@ GameObject& BuildGameMenu(Scene& scene, const GameSceneSettings& s, GameObject& 
     return pause;
 }
 
+// The hint: the bulb beside the pause button, the planner behind it and the arrow it shows on the
+// maze (pieces made now, hidden until a hint shows).
+void BuildHint(Scene& scene, GameObject& gameScreen, GameSystem& gameSystem, GameMgr& gameMgr) {
+    auto& planner = scene.CreateObject("Hint Planner").AddComponent<HintPlanner>();
+    planner.gameSystem = &gameSystem;
+    planner.gameMgr = &gameMgr;
+
+    auto& button = Tappable(IconButton(scene, "Hint", gameScreen, {0.0f, 1.0f}, {275, -105}, 130,
+                                       {0.98f, 0.68f, 0.10f, 1.0f}, HintButton::Bulb()),
+                            "hint")
+                       .AddComponent<HintButton>();
+    button.planner = &planner;
+    button.gameMgr = &gameMgr;
+
+    GameObject& arrowObject = scene.CreateObject("Hint Arrow");
+    auto& arrow = arrowObject.AddComponent<HintArrow>();
+    arrow.planner = &planner;
+    arrow.gameMgr = &gameMgr;
+    constexpr int kArcPieces = 48;  // a stroke per 4 degrees of a turn of up to 192 degrees
+    for (int i = 0; i < kArcPieces + 2; ++i) {
+        for (const bool outline : {false, true}) {
+            GameObject& piece =
+                scene.CreateObject(outline ? "Hint Arrow Outline" : "Hint Arrow Piece", &arrowObject.transform());
+            auto& mesh = piece.AddComponent<engine::MeshRenderer>(engine::MeshKind::kBox);
+            mesh.visible = false;
+            (outline ? arrow.outlines : arrow.segments).push_back(&mesh);
+        }
+    }
+}
+
 void BuildFinishMenu(Scene& scene, const GameSceneSettings& s, GameObject& screen, LevelMgr& levelMgr,
                      GameMgr& gameMgr) {
     const Color text = s.textColor;
@@ -647,6 +680,7 @@ void BuildGameScene(Scene& scene, const GameSceneSettings& s) {
     }
 
     scene.CreateObject("Maze Visibility").AddComponent<MazeVisibility>().gameMgr = &gameMgr;
+    BuildHint(scene, *ui.game, gameSystem, gameMgr);
 
     auto& touch = scene.CreateObject("TouchListener").AddComponent<TouchListener>();
     touch.gameSystem = &gameSystem;
