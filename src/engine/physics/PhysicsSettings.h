@@ -23,10 +23,11 @@ struct PhysicsSettings {
     // The sweep ignores the other balls: stopped at every ball, a crowd stalls (about a twentieth of
     // the balls left a ring maze in 10 s). Standalone boxes (not in a compound) are not swept.
     int subSteps = 1;
-    // Measured in bench/physics_bench.cpp (500 balls, the densest maze, the wall guard off): a
-    // threshold of 1.5 let 5-19 balls through walls in 6 s, 1.0 none; a swept sphere of 0.2, 0.5 and
-    // 0.8 radii let none through, and the smallest left the crowd freest (80 of 500 balls out over
-    // full-speed reversals against 55 and 37).
+    // Measured in bench/physics_bench.cpp (500 balls at 8 x 9.81, the densest maze, 10 s of spin,
+    // reversals and played turns, the wall guard off): a threshold of 1.5 let 20-47 balls through
+    // walls, 1.0 none; a swept sphere of 0.8 radii let 1-13 through and kept more balls in (244 of
+    // 500 against 136 under reversals): the sphere stops a ball short of the wall, where the crowd
+    // behind it pushes it on.
     float ccdMotionThreshold = 1.0f;  // radii per sub-step; 0 turns the sweeps off
     float ccdSweptRadius = 0.2f;      // radii
 
