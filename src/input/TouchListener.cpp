@@ -37,8 +37,13 @@ void TouchListener::Update() {
     if (state != GameState::finish && canTouch && input->touchCount() == 0) _ready = true;
     if (state == GameState::finish || !canTouch) _ready = false;
     if (input->touchCount() > 0 && _ready) {
-        const glm::vec2 p = input->GetTouch(0).position;
-        HandlePoint(p.x, p.y);
+        // The drag follows one finger: another in its place (lifted and put down again within a
+        // frame, or the second of two once the first lifts) starts a drag of its own rather than
+        // turning the maze by the angle between the two fingers.
+        const engine::Touch& touch = input->GetTouch(0);
+        if (touch.fingerId != _fingerId) _isTouchDown = false;
+        _fingerId = touch.fingerId;
+        HandlePoint(touch.position.x, touch.position.y);
     } else {
         _isTouchDown = false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -32,6 +34,7 @@ private:
 
     bool _isTouchDown = false;
     bool _ready = false;
+    int64_t _fingerId = -1;  // the finger the drag follows
     float _lastTouchPositionX = 0;
     float _lastTouchPositionY = 0;
 };

@@ -72,6 +72,27 @@ TEST_F(TouchListenerTest, SweepAroundTheCentreTurnsByAngleTimesDistance) {
     EXPECT_NEAR(TargetTurns() - before, 0.02625f, 1e-4f);
 }
 
+// A finger put down in the frame another lifts, far from it, starts its own drag: the maze does not
+// turn by the angle between the two.
+TEST_F(TouchListenerTest, ANewFingerStartsADragOfItsOwn) {
+    Frame(std::nullopt);
+    Frame(FromCentre(0, 500));
+    Frame(FromCentre(100, 500));
+    const float before = TargetTurns();
+    input.BeginFrame();
+    input.InjectTouchUp(1, FromCentre(100, 500));
+    input.InjectTouchDown(2, FromCentre(-500, 0));  // a quarter turn away
+    StepFrames(1, 0.001f);
+    EXPECT_NEAR(TargetTurns(), before, 1e-4f);
+    for (float y : {100.0f, 200.0f}) {
+        input.BeginFrame();
+        input.InjectTouchMove(2, FromCentre(-500, y));
+        StepFrames(1, 0.001f);
+    }
+    EXPECT_LT(std::abs(TargetTurns() - before), 0.5f);  // the new finger's own small steps
+    EXPECT_NE(TargetTurns(), before);
+}
+
 TEST_F(TouchListenerTest, FingerDownAtStartCountsOnlyAfterLiftingOnce) {
     Frame(FromCentre(0, 500));
     Frame(FromCentre(500, 0));
