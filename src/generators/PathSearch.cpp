@@ -319,9 +319,8 @@ public:
                 int k = engine::RandomGenerator::RangeOf(u, 0, r);
                 int slot = 0;
                 while (!((m >> slot) & 1) || k-- > 0) ++slot;
-                _slot[static_cast<size_t>(s)][static_cast<size_t>(m)] = static_cast<uint8_t>(slot);
-                _rest[static_cast<size_t>(s)][static_cast<size_t>(m)] =
-                    static_cast<uint8_t>(m & ~(1 << slot));
+                _slot[static_cast<size_t>(s * kMasks + m)] = static_cast<uint8_t>(slot);
+                _rest[static_cast<size_t>(s * kMasks + m)] = static_cast<uint8_t>(m & ~(1 << slot));
             }
         }
     }
@@ -330,9 +329,12 @@ public:
         const uint32_t b = u >> 24;
         return _bucketBase[b] + static_cast<uint32_t>(uint64_t{u} >= _bucketThreshold[b]);
     }
-    // Which of the candidates `mask` (bit j: neighbour j) the symbol picks, and the candidates left.
-    uint32_t Slot(uint32_t symbol, uint32_t mask) const { return _slot[symbol][mask]; }
-    uint32_t Rest(uint32_t symbol, uint32_t mask) const { return _rest[symbol][mask]; }
+    // The symbol's row in the tables below: symbol * kMasks.
+    uint32_t RowOf(uint32_t u) const { return Of(u) * kMasks; }
+    // Which of the candidates `mask` (bit j: neighbour j) the symbol of `row` picks, and the candidates
+    // left.
+    uint32_t Slot(uint32_t row, uint32_t mask) const { return _slot[row + mask]; }
+    uint32_t Rest(uint32_t row, uint32_t mask) const { return _rest[row + mask]; }
 
     int ThresholdCount() const { return _thresholdCount; }
 
@@ -341,15 +343,15 @@ private:
     int _thresholdCount = 0;
     std::array<uint8_t, 256> _bucketBase{};
     std::array<uint64_t, 256> _bucketThreshold{};
-    std::array<std::array<uint8_t, kMasks>, kMaxSymbols> _slot{};
-    std::array<std::array<uint8_t, kMasks>, kMaxSymbols> _rest{};
+    std::array<uint8_t, kMaxSymbols * kMasks> _slot{};
+    std::array<uint8_t, kMaxSymbols * kMasks> _rest{};
 };
 
 constexpr DrawSymbols kSymbols;
 
 // Draws taken from the generator ahead of the search, kBlock at a time (and two more, so that a step
-// can always read the draw after its own). Each is kept as its symbol and as the start vertex it would
-// give if it were an attempt's start draw.
+// can always read the two draws after its own). Each is kept as its symbol's table row and as the
+// start vertex it would give if it were an attempt's start draw.
 class DrawBlock {
 public:
     static constexpr uint32_t kBlock = 256;
@@ -364,17 +366,20 @@ public:
         Fill(0);
     }
 
-    const uint8_t* symbols() const { return _symbols.data(); }
+    const uint16_t* rows() const { return _rows.data(); }
     const uint8_t* starts() const { return _starts.data(); }
+    // What a step taking draw p (p < kBlock) reads about the draws after its own, in one word: the row
+    // of draw p + 1 (bits 0 to 15), the row of draw p + 2 (16 to 31) and the start that draw p + 1
+    // gives (32 to 39).
+    const uint64_t* ahead() const { return _ahead.data(); }
 
     // Called when the search has read up to index `p` (kBlock or kBlock + 1): the last two draws move to
     // the front, a new block follows, and the index the search continues at is returned.
     uint32_t Advance(uint32_t p) {
-        _symbols[0] = _symbols[kBlock];
-        _symbols[1] = _symbols[kBlock + 1];
+        _rows[0] = _rows[kBlock];
+        _rows[1] = _rows[kBlock + 1];
         _starts[0] = _starts[kBlock];
         _starts[1] = _starts[kBlock + 1];
-        _base += kBlock;
         _atBase = _atNextBase;
         Fill(2);
         return p - kBlock;
@@ -398,12 +403,18 @@ private:
     engine::RandomGenerator FillRange(engine::RandomGenerator generator, uint32_t from, uint32_t to) {
         const int32_t startFrom = _startsAtCentre ? 0 : _startMin;
         const int32_t startTo = _startsAtCentre ? 1 : _startMax;  // RangeOf(u, 0, 1) is 0: the centre
-        uint8_t* const symbols = _symbols.data();
+        uint16_t* const rows = _rows.data();
         uint8_t* const starts = _starts.data();
+        uint64_t* const ahead = _ahead.data();
         for (uint32_t i = from; i < to; ++i) {
             const uint32_t u = generator.NextU32();
-            symbols[i] = static_cast<uint8_t>(kSymbols.Of(u));
+            const uint32_t row = kSymbols.RowOf(u);
+            rows[i] = static_cast<uint16_t>(row);
             starts[i] = static_cast<uint8_t>(engine::RandomGenerator::RangeOf(u, startFrom, startTo));
+            if (i >= 2) {
+                ahead[i - 2] =
+                    uint64_t{rows[i - 1]} | (uint64_t{row} << 16) | (uint64_t{starts[i - 1]} << 32);
+            }
         }
         return generator;
     }
@@ -412,12 +423,12 @@ private:
     engine::RandomGenerator _generator;   // positioned after the last draw filled in
     engine::RandomGenerator _atBase;      // positioned at index 0 of the block
     engine::RandomGenerator _atNextBase;  // positioned at index kBlock
-    uint64_t _base = 0;
     int32_t _startMin;
     int32_t _startMax;
     bool _startsAtCentre;
-    std::array<uint8_t, kBlock + 2> _symbols{};
+    std::array<uint16_t, kBlock + 2> _rows{};
     std::array<uint8_t, kBlock + 2> _starts{};
+    std::array<uint64_t, kBlock> _ahead{};
 };
 
 // One neighbour w of a vertex, as a step into it needs it: w's own neighbours, so that entering w can
@@ -454,6 +465,18 @@ struct Cells {
     }
 };
 
+// Hides a value from the optimiser. The step loop picks between carrying on and starting the next
+// attempt with selects, since either is as likely as the draws make it; without this the compiler turns
+// them back into a branch, mispredicted at the end of every attempt. It also keeps the gathered bits
+// combined as a tree rather than one long chain.
+template <typename T>
+T Opaque(T x) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
+    asm("" : "+r"(x));
+#endif
+    return x;
+}
+
 template <int kWords, int kTerms>
 uint32_t Gather(const Slot& slot, const Cells<kWords>& cells) {
     uint32_t terms[kTerms];
@@ -466,8 +489,12 @@ uint32_t Gather(const Slot& slot, const Cells<kWords>& cells) {
             terms[j] = static_cast<uint32_t>((word >> (a & 63)) & 1u) << j;
         }
     }
+    // Pairs first, then the pairs: the longest chain of operations is three, not kTerms.
+    uint32_t pairs[(kTerms + 1) / 2];
+    for (int j = 0; j < kTerms; j += 2)
+        pairs[j / 2] = Opaque(j + 1 < kTerms ? terms[j] | terms[j + 1] : terms[j]);
     uint32_t mask = 0;
-    for (int j = 0; j < kTerms; ++j) mask |= terms[j];
+    for (uint32_t pair : pairs) mask |= pair;
     return mask;
 }
 
@@ -476,10 +503,16 @@ struct Board {
     int n = 0;
     int outside = 0;
     int words = 0;
-    int slots = 0;                     // the most neighbours any vertex other than the outside has
-    std::vector<Slot> slotTable;       // vertex v's slot j at v * 8 + j
-    std::vector<uint8_t> startMask;    // per start vertex: its candidates at the attempt's start
-    std::vector<uint64_t> startCells;  // per start vertex: the unvisited cells (two words each)
+    int slots = 0;                // the most neighbours any vertex other than the outside has
+    std::vector<Slot> slotTable;  // vertex v's slot j at v * 8 + j
+    // Per start vertex: the unvisited cells and its candidates at the attempt's start.
+    struct Start {
+        uint64_t lo = 0;
+        uint64_t hi = 0;
+        uint64_t mask = 0;
+        uint64_t unused = 0;  // a power-of-two size, for the index arithmetic
+    };
+    std::vector<Start> starts;
 
     // The board for this rule on this graph, or nothing when the general search must run it: more
     // than 127 vertices, a vertex with more than kMaxSlots neighbours, or a start range that is empty
@@ -533,19 +566,18 @@ struct Board {
         std::array<uint64_t, 2> unvisited{};
         for (int i = 0; i < n; ++i) unvisited[static_cast<size_t>(i / 64)] |= uint64_t{1} << (i % 64);
         for (int v : rule.blocked) unvisited[static_cast<size_t>(v / 64)] &= ~(uint64_t{1} << (v % 64));
-        board.startMask.assign(static_cast<size_t>(n), 0);
-        board.startCells.assign(static_cast<size_t>(n) * 2, 0);
+        board.starts.assign(static_cast<size_t>(n), Start{});
         for (int h = 0; h < n; ++h) {
-            uint64_t* cells = &board.startCells[static_cast<size_t>(h) * 2];
-            cells[0] = unvisited[0];
-            cells[1] = unvisited[1];
+            Start& start = board.starts[static_cast<size_t>(h)];
+            uint64_t cells[2] = {unvisited[0], unvisited[1]};
             cells[h / 64] &= ~(uint64_t{1} << (h % 64));
+            start.lo = cells[0];
+            start.hi = cells[1];
             // A start at the outside is a path without the centre: rejected, like a start with no way on.
             if (h == board.outside) continue;
             for (int j = 0; j < degree[static_cast<size_t>(h)]; ++j) {
                 const int a = neighbours[static_cast<size_t>(h * kMaxSlots + j)];
-                if ((cells[a / 64] >> (a % 64)) & 1u)
-                    board.startMask[static_cast<size_t>(h)] |= static_cast<uint8_t>(1u << j);
+                if ((cells[a / 64] >> (a % 64)) & 1u) start.mask |= uint64_t{1} << j;
             }
         }
         return board;
@@ -557,17 +589,22 @@ struct Board {
 // its own. An attempt is judged only when it reaches the outside with a path long enough to matter;
 // a vertex without candidates (a dead end, or a start with no way on) takes a branch of its own.
 //
+// The loop is limited by the chain from one step's candidates to the next one's (the pick, the
+// neighbour's slot, the gather), so everything else is taken off it: the draws a step may go on with
+// are read before it is known which one it is, and carrying on or starting anew is a select, not a
+// branch.
+//
 // Like the general search, a candidate visited after it was gathered is entered again: it gathers no
 // candidates (see BitSetSearch) and is left at once, drawing nothing.
 template <int kWords, int kTerms>
 std::vector<int> FindPathOnBoard(const Board& board, const PathRule& rule) {
     engine::RandomGenerator& global = engine::Random::Global();
     DrawBlock block(global, rule);
-    const uint8_t* const symbols = block.symbols();
+    const uint16_t* const rows = block.rows();
     const uint8_t* const starts = block.starts();
+    const uint64_t* const ahead = block.ahead();
     const Slot* const slotTable = board.slotTable.data();
-    const uint8_t* const startMask = board.startMask.data();
-    const uint64_t* const startCells = board.startCells.data();
+    const Board::Start* const startTable = board.starts.data();
     const uint32_t outside = static_cast<uint32_t>(board.outside);
 
     struct Frame {
@@ -587,10 +624,12 @@ std::vector<int> FindPathOnBoard(const Board& board, const PathRule& rule) {
     };
     uint32_t countsFrom = static_cast<uint32_t>(shortestThatCounts());
 
-    uint32_t p = 0;      // index of the next draw in the block
-    uint32_t v = 0;      // the vertex the walk stands on
-    uint32_t m = 0;      // its candidates not yet taken
-    uint32_t depth = 0;  // frames below v
+    uint32_t p = 0;              // index in the block of the draw the next step takes
+    uint32_t row = 0;            // that draw's table row
+    uint32_t v = 0;              // the vertex the walk stands on
+    const Slot* at = slotTable;  // its slots
+    uint32_t m = 0;              // its candidates not yet taken
+    uint32_t depth = 0;          // frames below v
     Cells<kWords> cells;
 
     // Starts attempts until one has a first step to take. A start with no candidates (or the outside)
@@ -599,12 +638,15 @@ std::vector<int> FindPathOnBoard(const Board& board, const PathRule& rule) {
         for (;;) {
             if (p >= DrawBlock::kBlock) p = block.Advance(p);
             v = starts[p++];
-            m = startMask[v];
+            m = static_cast<uint32_t>(startTable[v].mask);
             if (m != 0) break;
         }
-        cells.lo = startCells[v * 2];
-        cells.hi = startCells[v * 2 + 1];
+        cells.lo = startTable[v].lo;
+        cells.hi = startTable[v].hi;
+        at = slotTable + v * 8;
         depth = 0;
+        if (p >= DrawBlock::kBlock) p = block.Advance(p);
+        row = rows[p];
     };
 
     // Whether the path that just reached the outside is accepted; frames 0 to depth - 1 hold it.
@@ -627,20 +669,23 @@ std::vector<int> FindPathOnBoard(const Board& board, const PathRule& rule) {
 
     begin();
     for (;;) {
-        if (p >= DrawBlock::kBlock) [[unlikely]]
-            p = block.Advance(p);
+        // What the next step reads, whichever way this one goes: the draw after this one if the walk
+        // carries on, or the one after that if this step ends the attempt and the next draw starts the
+        // next one.
+        const uint64_t next = ahead[p];
+        const uint32_t h = static_cast<uint32_t>(next >> 32);
+        const Board::Start& fresh = startTable[h];
 
         // The step: the draw picks a candidate, w, whose candidates are its unvisited neighbours.
-        const uint32_t symbol = symbols[p];
-        const uint32_t slot = kSymbols.Slot(symbol, m);
-        fr[depth] = {static_cast<uint8_t>(v), static_cast<uint8_t>(kSymbols.Rest(symbol, m))};
+        const uint32_t slot = kSymbols.Slot(row, m);
+        fr[depth] = {static_cast<uint8_t>(v), static_cast<uint8_t>(kSymbols.Rest(row, m))};
         ++depth;
-        const Slot& into = slotTable[v * 8 + slot];
+        const Slot& into = at[slot];
         const uint32_t w = into.id;
         const uint32_t mw = Gather<kWords, kTerms>(into, cells);
         cells.Clear(w);
 
-        const uint32_t ended = w == outside ? 1u : 0u;
+        const uint32_t ended = Opaque(w == outside ? 1u : 0u);
         if ((ended & static_cast<uint32_t>(depth + 1 >= countsFrom)) != 0) [[unlikely]] {
             if (judge()) {
                 block.Settle(p + 1);
@@ -653,16 +698,19 @@ std::vector<int> FindPathOnBoard(const Board& board, const PathRule& rule) {
         }
 
         // Without a branch: on reaching the outside, the next draw starts the next attempt.
-        const uint32_t h = starts[p + 1];
         const uint32_t restart = 0u - ended;  // all ones when the attempt ended
-        Cells<kWords> fresh;
-        fresh.lo = startCells[h * 2];
-        fresh.hi = startCells[h * 2 + 1];
-        cells.Select(fresh, ~(uint64_t{0} - ended));
+        Cells<kWords> freshCells;
+        freshCells.lo = fresh.lo;
+        freshCells.hi = fresh.hi;
+        cells.Select(freshCells, ~(uint64_t{0} - ended));
         v = w ^ ((w ^ h) & restart);
-        m = mw ^ ((mw ^ startMask[h]) & restart);
+        at = slotTable + v * 8;
+        m = mw ^ ((mw ^ static_cast<uint32_t>(fresh.mask)) & restart);
+        row = static_cast<uint32_t>(next >> (16 * ended)) & 0xFFFFu;
         depth &= ~restart;
         p += 1 + ended;
+        if (p >= DrawBlock::kBlock) [[unlikely]]
+            p = block.Advance(p);  // the row read above moved with its draw
 
         if (m == 0) [[unlikely]] {
             // A dead end (or a start with no way on): back up without a draw to the last vertex with
@@ -672,6 +720,7 @@ std::vector<int> FindPathOnBoard(const Board& board, const PathRule& rule) {
                 v = fr[depth].v;
                 m = fr[depth].m;
             }
+            at = slotTable + v * 8;
             if (m == 0) begin();
         }
     }
