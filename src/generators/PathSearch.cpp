@@ -533,8 +533,9 @@ struct Board {
         std::vector<uint8_t> degree(static_cast<size_t>(n), 0);
         for (int v = 0; v < board.outside; ++v) {
             int count = 0;
+            const int32_t* const row = mat.Row(v);
             for (int i = 0; i < n; ++i) {
-                if (i == v || mat(v, i) != 1) continue;
+                if (row[i] != 1 || i == v) continue;
                 if (count == kMaxSlots) return std::nullopt;
                 neighbours[static_cast<size_t>(v * kMaxSlots + count++)] = static_cast<uint8_t>(i);
             }
