@@ -275,12 +275,13 @@ public:
                 _thresholds[static_cast<size_t>(count++)] = static_cast<uint32_t>(lo);
             }
         }
-        // Sorted, without repeats (1/2 and 2/4 are one threshold).
-        for (int i = 1; i < count; ++i) {
-            for (int k = i;
-                 k > 0 && _thresholds[static_cast<size_t>(k - 1)] > _thresholds[static_cast<size_t>(k)];
-                 --k) {
-                std::swap(_thresholds[static_cast<size_t>(k - 1)], _thresholds[static_cast<size_t>(k)]);
+        // Sorted, without repeats (1/2 and 2/4 are one threshold). Written out: std::swap is not constexpr
+        // in every standard library the game builds with.
+        for (size_t i = 1; i < static_cast<size_t>(count); ++i) {
+            for (size_t k = i; k > 0 && _thresholds[k - 1] > _thresholds[k]; --k) {
+                const uint32_t t = _thresholds[k - 1];
+                _thresholds[k - 1] = _thresholds[k];
+                _thresholds[k] = t;
             }
         }
         int unique = 0;
