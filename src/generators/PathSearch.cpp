@@ -290,7 +290,6 @@ public:
                 _thresholds[static_cast<size_t>(unique - 1)] != _thresholds[static_cast<size_t>(i)])
                 _thresholds[static_cast<size_t>(unique++)] = _thresholds[static_cast<size_t>(i)];
         }
-        _thresholdCount = unique;
 
         // The top byte of u finds its bucket; thresholds lie at least 2^32 / 42 apart, so a bucket of
         // 2^24 values holds at most one, and one comparison finishes the symbol.
@@ -337,11 +336,8 @@ public:
     uint32_t Slot(uint32_t row, uint32_t mask) const { return _slot[row + mask]; }
     uint32_t Rest(uint32_t row, uint32_t mask) const { return _rest[row + mask]; }
 
-    int ThresholdCount() const { return _thresholdCount; }
-
 private:
     std::array<uint32_t, kMaxThresholds> _thresholds{};
-    int _thresholdCount = 0;
     std::array<uint8_t, 256> _bucketBase{};
     std::array<uint64_t, 256> _bucketThreshold{};
     std::array<uint8_t, kMaxSymbols * kMasks> _slot{};
