@@ -1,6 +1,12 @@
 // Time to set up a level: the three mazes' walls from the catalogue (pure), and the whole level start
 // in the real game scene (walls placed from the pools, the top maze's balls), for each kind of maze.
+//
+// `BM_LevelLayoutAt` and `BM_LevelStartInScene` take one fixed level per figure, over every level that
+// the set-up budget (2 ms) is checked at: every hexagon level from 55 to 245 (the costliest kind), the
+// first sixty levels, 99 to 110, 250 and a few far ones. `--benchmark_filter=/level:95$` picks one.
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
@@ -16,9 +22,18 @@ namespace {
 // hexagon 55 (every level from 45 on repeats its kind every 10 levels).
 constexpr int kLevels[] = {10, 50, 51, 52, 55};
 
-// Levels whose whole start in the scene is held to 2 ms: the first hexagon level (25), square levels
-// (106) and a far polar level (100000), besides the kinds above.
-constexpr int kWatchedLevels[] = {25, 106, 100000};
+std::vector<int> CheckedLevels() {
+    std::vector<int> levels;
+    for (int level = 55; level <= 245; level += 10) levels.push_back(level);
+    for (int level = 1; level <= 60; ++level) {
+        if (level < 55 || level % 10 != 5) levels.push_back(level);
+    }
+    for (int level = 99; level <= 110; ++level) {
+        if (level != 105) levels.push_back(level);
+    }
+    for (int level : {250, 1000, 100000}) levels.push_back(level);
+    return levels;
+}
 
 void BM_LevelLayout(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -28,6 +43,17 @@ void BM_LevelLayout(benchmark::State& state) {
         // Generated levels: later levels of the same kind and parameters, so the figure averages over seeds.
         const int l = spinfall::IsHandMadeLevel(level) ? level : level + 10 * (offset++ % 20);
         for (int sub = 0; sub < 3; ++sub) pieces += spinfall::GenerateLevelLayout(l, sub).pieces.size();
+    }
+    state.counters["pieces"] =
+        benchmark::Counter(static_cast<double>(pieces), benchmark::Counter::kAvgIterations);
+}
+
+// The three mazes of one level, as the game builds them.
+void BM_LevelLayoutAt(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    size_t pieces = 0;
+    for (auto _ : state) {
+        for (int sub = 0; sub < 3; ++sub) pieces += spinfall::GenerateLevelLayout(level, sub).pieces.size();
     }
     state.counters["pieces"] =
         benchmark::Counter(static_cast<double>(pieces), benchmark::Counter::kAvgIterations);
@@ -54,15 +80,12 @@ void EveryKind(benchmark::internal::Benchmark* b) {
     for (int level : kLevels) b->Arg(level);
 }
 
-void Watched(benchmark::internal::Benchmark* b) {
-    for (int level : kWatchedLevels) b->Arg(level);
+void Checked(benchmark::internal::Benchmark* b) {
+    for (int level : CheckedLevels()) b->Arg(level);
 }
 
 }  // namespace
 
 BENCHMARK(BM_LevelLayout)->ArgName("level")->Apply(EveryKind)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelStartInScene)
-    ->ArgName("level")
-    ->Apply(EveryKind)
-    ->Apply(Watched)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLayoutAt)->ArgName("level")->Apply(Checked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStartInScene)->ArgName("level")->Apply(Checked)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,8 @@ public:
     SquareGrid(int n, T fill) : _n(n), _cells(static_cast<size_t>(n) * static_cast<size_t>(n), fill) {}
 
     int Size() const { return _n; }
+    // The n cells of one row, in column order.
+    const T* Row(int row) const { return &_cells[Index(row, 0)]; }
     T& operator()(int row, int col) { return _cells[Index(row, col)]; }
     const T& operator()(int row, int col) const { return _cells[Index(row, col)]; }
 

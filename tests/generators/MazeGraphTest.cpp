@@ -216,6 +216,83 @@ TEST(MazeGraphDfsTest, MatchesThePlainRecursiveSearchDrawForDraw) {
     }
 }
 
+// FindPath as MazeGraph documents it, written plainly on ReferenceDfs. Gives up (returns false) after
+// `maxAttempts` attempts, for graphs where a qualifying path is too rare to wait for.
+bool ReferenceFindPath(const AdjacencyMatrix& mat, const MazeGraph::PathRule& rule, int maxAttempts,
+                       std::vector<int>& foundVs) {
+    int bound = rule.bound;
+    int threshold = bound * rule.thresholdNum / rule.thresholdDen;
+    for (int attempt = 0; attempt < maxAttempts; ++attempt) {
+        std::vector<bool> used(static_cast<size_t>(mat.Size()), false);
+        for (int v : rule.blocked) used[static_cast<size_t>(v)] = true;
+        const int start = engine::Random::Range(rule.startMin, rule.startMax);
+        foundVs.clear();
+        ReferenceDfs(rule.isDeadEndPresent ? start : 0, mat, used, foundVs);
+        const auto centre = std::find(foundVs.begin(), foundVs.end(), 0);
+        const int centreIndex = centre == foundVs.end() ? -1 : static_cast<int>(centre - foundVs.begin());
+        if (centreIndex < 0 || centreIndex < threshold) continue;
+        const int length = static_cast<int>(foundVs.size());
+        if (rule.lowersBound) {
+            if (length >= bound) return true;
+            threshold = --bound * rule.thresholdNum / rule.thresholdDen;
+        } else if (length > bound) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Random boards within the fast search's reach (up to 127 vertices, at most seven neighbours a cell),
+// every rule the shapes use: dead ends or not, a bound that is lowered or not, blocked cells, starts
+// that may fall on the outside. Sparse, so that walks meet dead ends and visited candidates.
+TEST(MazeGraphFindPathTest, MatchesThePlainAttemptsDrawForDrawOnBoards) {
+    engine::RandomGenerator shapes(7);
+    int compared = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = shapes.Range(4, 128);
+        const int maxDegree = trial % 3 == 0 ? 4 : 7;
+        AdjacencyMatrix mat(n, 0);
+        for (int v = 0; v < n; ++v) mat(v, v) = 1;
+        std::vector<int> degree(static_cast<size_t>(n), 0);
+        const auto join = [&](int a, int b, bool bothWays) {
+            if (a == b || mat(a, b) == 1) return;
+            if (degree[static_cast<size_t>(a)] >= maxDegree || degree[static_cast<size_t>(b)] >= maxDegree)
+                return;
+            mat(a, b) = 1;
+            ++degree[static_cast<size_t>(a)];
+            if (bothWays) {
+                mat(b, a) = 1;
+                ++degree[static_cast<size_t>(b)];
+            }
+        };
+        // A chain through every cell keeps the outside reachable; then random shortcuts, some one-way.
+        for (int v = 0; v + 1 < n; ++v) join(v, v + 1, true);
+        for (int e = 0; e < n; ++e) join(shapes.Range(0, n), shapes.Range(0, n), shapes.Range(0, 6) != 0);
+
+        MazeGraph::PathRule rule;
+        rule.bound = shapes.Range(1, 9);
+        rule.thresholdNum = shapes.Range(0, 2) == 0 ? 3 : 4;
+        rule.thresholdDen = 5;
+        rule.lowersBound = shapes.Range(0, 2) == 0;
+        rule.isDeadEndPresent = shapes.Range(0, 2) == 0;
+        rule.startMin = shapes.Range(1, n - 1);
+        rule.startMax = shapes.Range(0, 2) == 0 ? n : n - 1;  // with the outside among the starts or not
+        if (shapes.Range(0, 3) == 0) rule.blocked = {shapes.Range(1, n - 1)};
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " n " << n << " bound " << rule.bound);
+
+        engine::Random::InitState(trial);
+        std::vector<int> expected;
+        if (!ReferenceFindPath(mat, rule, 5000, expected)) continue;
+        const engine::RandomGenerator expectedState = engine::Random::Global();
+
+        engine::Random::InitState(trial);
+        ASSERT_EQ(MazeGraph::FindPath(mat, rule), expected);
+        ASSERT_EQ(DrawsBetween(expectedState, engine::Random::Global()), 0);
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
+}
+
 TEST(MazeGraphFindPathTest, BoundOfZeroLogsBadAndNegativeBoundIsSilent) {
     const AdjacencyMatrix mat = Graph(3, {{0, 1}, {1, 2}});
     for (int bound : {0, -1}) {

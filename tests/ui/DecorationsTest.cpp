@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/render/FrameRate.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/storage/Settings.h"
+#include "scenes/GameScene.h"
 #include "support/SceneFixture.h"
 #include "ui/Artwork.h"
 
@@ -67,6 +74,33 @@ TEST_F(Decorations, BackgroundPicksFromItsListAndShowsNothingWithoutOne) {
         EXPECT_EQ(one->sp->sprite, pictures[2]);
         EXPECT_EQ(none->sp->sprite, nullptr);
     }
+}
+
+// Drawing the pictures is most of the first game scene's cost: every later game scene shows the same
+// images, neither drawn nor changed again (a changed image would be uploaded again).
+TEST_F(Decorations, GameScenesShareTheBackgroundPicturesDrawnOnce) {
+    const std::vector<const engine::UiImage*>& pictures = Artwork::BackgroundPictures();
+    std::vector<uint64_t> versions;
+    for (const engine::UiImage* picture : pictures) versions.push_back(picture->version);
+
+    engine::MemorySettings settings;
+    engine::Input input;
+    input.SetScreenSize({1080, 1920});
+    services.Set<engine::Settings>(&settings);
+    services.Set<engine::Input>(&input);
+    manager.Register(GameSceneSettings::kName,
+                     [](engine::Scene& s) { BuildGameScene(s, GameSceneSettings{}); });
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        manager.LoadSceneNow(GameSceneSettings::kName);
+        StepFrames(1);
+        const change_mat* background = scene().FindFirst<change_mat>();
+        ASSERT_NE(background, nullptr);
+        EXPECT_EQ(background->animalDescriptions, pictures);
+        EXPECT_NE(std::find(pictures.begin(), pictures.end(), background->sp->sprite), pictures.end());
+    }
+    EXPECT_EQ(&Artwork::BackgroundPictures(), &pictures);
+    for (size_t i = 0; i < pictures.size(); ++i) EXPECT_EQ(pictures[i]->version, versions[i]) << i;
 }
 
 TEST_F(Decorations, HiddenObjectFollowsTheOtherWayAndFrameRateIsAskedFor) {

@@ -13,33 +13,11 @@ uint32_t SplitMix32(uint32_t& x) {
     return z ^ (z >> 16);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
-
 }  // namespace
 
 void RandomGenerator::InitState(int32_t seed) {
     uint32_t x = static_cast<uint32_t>(seed);
     for (uint32_t& s : _s) s = SplitMix32(x);
-}
-
-uint32_t RandomGenerator::NextU32() {
-    const uint32_t result = Rotl(_s[1] * 5u, 7) * 9u;
-    const uint32_t t = _s[1] << 9;
-    _s[2] ^= _s[0];
-    _s[3] ^= _s[1];
-    _s[1] ^= _s[2];
-    _s[0] ^= _s[3];
-    _s[2] ^= t;
-    _s[3] = Rotl(_s[3], 11);
-    return result;
-}
-
-int32_t RandomGenerator::Range(int32_t a, int32_t b) {
-    if (b <= a) return a;
-    // The span is computed wide so that Range(INT32_MIN, INT32_MAX) cannot overflow.
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(b) - static_cast<int64_t>(a));
-    const uint64_t offset = (static_cast<uint64_t>(NextU32()) * span) >> 32;
-    return static_cast<int32_t>(static_cast<int64_t>(a) + static_cast<int64_t>(offset));
 }
 
 float RandomGenerator::Value() {

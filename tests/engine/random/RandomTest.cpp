@@ -57,6 +57,21 @@ TEST(RandomTest, DegenerateAndExtremeIntegerRanges) {
     }
 }
 
+// Code that draws raw outputs in bulk relies on RangeOf picking what Range picks from the same output.
+TEST(RandomTest, RangeOfMapsARawOutputAsRangeDoes) {
+    const struct {
+        int32_t a, b;
+    } ranges[] = {{0, 1}, {0, 2}, {0, 7}, {3, 8}, {-5, 5}, {1, 55}, {INT32_MIN, INT32_MAX}};
+    RandomGenerator g(11);
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.a << " " << r.b);
+        for (int i = 0; i < 1000; ++i) {
+            RandomGenerator raw = g;
+            ASSERT_EQ(g.Range(r.a, r.b), RandomGenerator::RangeOf(raw.NextU32(), r.a, r.b));
+        }
+    }
+}
+
 TEST(RandomTest, FloatRangeIsClosed) {
     RandomGenerator g(3);
     float lo = 2, hi = -2;
