@@ -73,7 +73,16 @@ void BM_LevelStartInScene(benchmark::State& state) {
     scenes.Register("Game", [&](engine::Scene& s) { spinfall::BuildGameScene(s, sceneSettings); });
     scenes.LoadSceneNow("Game");
     auto* gameMgr = scenes.current()->FindFirst<spinfall::GameMgr>();
-    for (auto _ : state) gameMgr->Init();
+    const bool prepared = state.range(1) != 0;
+    for (auto _ : state) {
+        if (prepared) {
+            // As the game does while the finish card shows, a frame for each maze.
+            state.PauseTiming();
+            for (int sub = 0; sub < spinfall::GameMgr::kMazeCount; ++sub) spinfall::PrepareLevelLayout(level, sub);
+            state.ResumeTiming();
+        }
+        gameMgr->Init();
+    }
 }
 
 void EveryKind(benchmark::internal::Benchmark* b) {
@@ -84,8 +93,15 @@ void Checked(benchmark::internal::Benchmark* b) {
     for (int level : CheckedLevels()) b->Arg(level);
 }
 
+// The level start with its mazes built afresh (a level chosen in the settings, the first of a run)
+// and built ahead while the finish card showed (the next level).
+void CheckedStarts(benchmark::internal::Benchmark* b) {
+    for (int level : CheckedLevels())
+        for (int prepared : {0, 1}) b->Args({level, prepared});
+}
+
 }  // namespace
 
 BENCHMARK(BM_LevelLayout)->ArgName("level")->Apply(EveryKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelLayoutAt)->ArgName("level")->Apply(Checked)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelStartInScene)->ArgName("level")->Apply(Checked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelStartInScene)->ArgNames({"level", "prepared"})->Apply(CheckedStarts)->Unit(benchmark::kMillisecond);

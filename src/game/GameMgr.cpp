@@ -13,6 +13,7 @@
 #include "game/LevelMgr.h"
 #include "game/Palette.h"
 #include "maze/Ball.h"
+#include "maze/LevelCatalogue.h"
 #include "maze/Maze.h"
 #include "pool/FinishAnimationMgr.h"
 #include "pool/Pool.h"
@@ -183,8 +184,17 @@ engine::Sequence GameMgr::SubLevelTransition() {
     _isInTransition = false;
 }
 
+engine::Sequence GameMgr::PrepareNextLevel() {
+    const int32_t level = levelMgr->GetLevel();
+    for (int i = 0; i < kMazeCount; ++i) {
+        co_await engine::NextFrame();
+        PrepareLevelLayout(level, i);
+    }
+}
+
 engine::Sequence GameMgr::ShowFinishMenu() {
     levelMgr->IncLevel();
+    StartSequence(PrepareNextLevel());
     if (finishAnimationMgr) finishAnimationMgr->Init();
     co_await engine::WaitSeconds(kFinishMenuPause);
 

@@ -52,6 +52,9 @@ public:
     void CheckPerfect();
     engine::Sequence SubLevelTransition();
     engine::Sequence ShowFinishMenu();
+    // Builds the next level's mazes while the finish card shows, one a frame, so that the level
+    // starts at once.
+    engine::Sequence PrepareNextLevel();
     void LevelChange();
 
     bool isActive() const { return _isActive; }

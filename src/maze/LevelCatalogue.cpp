@@ -451,8 +451,50 @@ std::vector<BuildCommand> RunGenerator(const GeneratorRequest& request) {
     return {};
 }
 
+namespace {
+
+// The layouts built ahead of time, with the global generator as each build left it.
+struct PreparedLayout {
+    int level = 0;
+    int subLevel = 0;
+    LevelLayout layout;
+    engine::RandomGenerator after;
+};
+std::vector<PreparedLayout>& Prepared() {
+    static std::vector<PreparedLayout> prepared;
+    return prepared;
+}
+
+LevelLayout BuildLevelLayout(int level, int subLevel);
+
+}  // namespace
+
 LevelLayout GenerateLevelLayout(int level, int subLevel) {
     level = std::max(level, 1);
+    const int32_t ballsCnt = std::min(kMaxBallsPerMaze, GetBallsCnt(level));
+    for (const PreparedLayout& p : Prepared()) {
+        // (The ball counts' settings can change between the two, in tools and tests.)
+        if (p.level != level || p.subLevel != subLevel || p.layout.ballsCnt != ballsCnt) continue;
+        engine::Random::Global() = p.after;
+        return p.layout;
+    }
+    return BuildLevelLayout(level, subLevel);
+}
+
+void PrepareLevelLayout(int level, int subLevel) {
+    level = std::max(level, 1);
+    std::vector<PreparedLayout>& prepared = Prepared();
+    // One level's mazes at a time: a layout of another level goes.
+    std::erase_if(prepared, [&](const PreparedLayout& p) { return p.level != level || p.subLevel == subLevel; });
+    const engine::RandomGenerator before = engine::Random::Global();
+    PreparedLayout entry{level, subLevel, BuildLevelLayout(level, subLevel), engine::Random::Global()};
+    engine::Random::Global() = before;
+    prepared.push_back(std::move(entry));
+}
+
+namespace {
+
+LevelLayout BuildLevelLayout(int level, int subLevel) {
     LevelLayout layout;
     layout.ballsCentre = {0.0f, 0.0f, 0.0f};
     engine::Random::InitState(GetLevelSeed(level, subLevel));
@@ -471,6 +513,8 @@ LevelLayout GenerateLevelLayout(int level, int subLevel) {
     layout.ballsCnt = ballsCnt;
     return layout;
 }
+
+}  // namespace
 
 std::string FormatMazeInfo(int32_t angles, int32_t layers, int32_t minPath, bool isDeadEndPresent) {
     return std::to_string(angles) + "_" + std::to_string(layers) + "_" + std::to_string(minPath) + "_" +

@@ -89,6 +89,12 @@ std::vector<BuildCommand> RunGenerator(const GeneratorRequest& request);
 // outside 0 to 2 get no walls and no draws after the seed, but their ball count is set.
 LevelLayout GenerateLevelLayout(int level, int subLevel);
 
+// Builds the layout of one maze ahead of time, so that GenerateLevelLayout hands it out at once (the
+// game builds the next level's mazes while the finish card shows: a hexagon maze takes up to about
+// 2.5 ms). What GenerateLevelLayout gives, and where it leaves the global generator, is the same
+// either way; the global generator itself is left as it was. Holds one level's mazes.
+void PrepareLevelLayout(int level, int subLevel);
+
 // "angles_layers_minPath_True|False", e.g. 6_4_19_False; every hand-made maze gives 0_0_0_False.
 std::string GetInfo(const LevelLayout& layout);
 std::string FormatMazeInfo(int32_t angles, int32_t layers, int32_t minPath, bool isDeadEndPresent);

@@ -509,6 +509,46 @@ TEST(LevelCatalogueTest, FarLevelsBuild) {
     EXPECT_EQ(GenerateLevelLayout(kIntMin, 0).pieces.size(), 36u);
 }
 
+// A layout built ahead of time is handed out as it was built, with the global generator left where
+// building it leaves it; building ahead leaves the generator alone, and a layout of another level
+// is built afresh.
+TEST(LevelCatalogueTest, LayoutsBuiltAheadAreTheSameAsBuiltAtOnce) {
+    auto next = [] {
+        std::vector<int32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(engine::Random::Range(0, 1 << 30));
+        return draws;
+    };
+    auto same = [](const LevelLayout& a, const LevelLayout& b) {
+        if (a.pieces.size() != b.pieces.size() || a.ballsCnt != b.ballsCnt) return false;
+        for (size_t i = 0; i < a.pieces.size(); ++i)
+            if (a.pieces[i].position != b.pieces[i].position || a.pieces[i].scale != b.pieces[i].scale ||
+                a.pieces[i].rotationZ != b.pieces[i].rotationZ)
+                return false;
+        return true;
+    };
+    for (int level : {95, 96, 3}) {
+        SCOPED_TRACE(level);
+        std::vector<LevelLayout> atOnce;
+        std::vector<std::vector<int32_t>> drawsAfter;
+        for (int sub = 0; sub < 3; ++sub) {
+            atOnce.push_back(GenerateLevelLayout(level, sub));
+            drawsAfter.push_back(next());
+        }
+        engine::Random::InitState(77);
+        const std::vector<int32_t> untouched = next();
+        engine::Random::InitState(77);
+        for (int sub = 0; sub < 3; ++sub) PrepareLevelLayout(level, sub);
+        EXPECT_EQ(next(), untouched);
+        for (int sub = 0; sub < 3; ++sub) {
+            EXPECT_TRUE(same(GenerateLevelLayout(level, sub), atOnce[static_cast<size_t>(sub)]));
+            EXPECT_EQ(next(), drawsAfter[static_cast<size_t>(sub)]);
+        }
+    }
+    // Another level's layout is its own.
+    PrepareLevelLayout(95, 0);
+    EXPECT_FALSE(same(GenerateLevelLayout(96, 0), GenerateLevelLayout(95, 0)));
+}
+
 // Players' levels must never change under them: every kind and parameter set, hand-made and generated,
 // near and far, pinned by the hash of its three mazes.
 TEST(LevelCatalogueTest, GoldenLevels) {
