@@ -74,20 +74,7 @@ void Autoplay::Update() {
     Maze& maze = *gameMgr->mazes[static_cast<size_t>(gameMgr->curMaze())];
     if (!maze.IsActive() || gameMgr->isInTransition()) return;
     if (_mapMaze != &maze || _mapLevel != gameMgr->levelMgr->GetLevel() || !_map) BuildMap(maze);
-    // No ball has left for a long while: the model that takes every ball to slide to rest is wrong
-    // here, so let the probe's physics choose every leg (or give the model its say again).
-    _sinceExit += dt;
-    _noExitFor += dt;
-    if (maze.ballsList.size() < _ballsSeen) {
-        _sinceExit = _noExitFor = 0;
-        _crowdSeen.clear();
-        _crowdStoodDown = false;
-    }
-    _ballsSeen = maze.ballsList.size();
-    if (_sinceExit > kNoExitSeconds) {
-        _probeEveryLeg = !_probeEveryLeg;
-        _sinceExit = 0;
-    }
+    WatchExits(maze, dt);
 
     float change = 0;
     if (_exploreLeft > 0) {
@@ -109,6 +96,23 @@ void Autoplay::Update() {
 float Autoplay::TurnRate(float radius) const {
     const float rate = std::sqrt(kSpinPullShare * _gravity / std::max(radius, 0.5f)) * engine::kRad2Deg;
     return std::clamp(rate, kMinTurnDegreesPerSecond, kMaxTurnDegreesPerSecond);
+}
+
+void Autoplay::WatchExits(const Maze& maze, float dt) {
+    // No ball has left for a long while: the model that takes every ball to slide to rest is wrong
+    // here, so let the probe's physics choose every leg (or give the model its say again).
+    _sinceExit += dt;
+    _noExitFor += dt;
+    if (maze.ballsList.size() < _ballsSeen) {
+        _sinceExit = _noExitFor = 0;
+        _crowdSeen.clear();
+        _crowdStoodDown = false;
+    }
+    _ballsSeen = maze.ballsList.size();
+    if (_sinceExit > kNoExitSeconds) {
+        _probeEveryLeg = !_probeEveryLeg;
+        _sinceExit = 0;
+    }
 }
 
 void Autoplay::BuildMap(const Maze& maze) {

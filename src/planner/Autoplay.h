@@ -219,6 +219,9 @@ protected:
     bool Settled(const TargetNow& target) const;
     // Whether the target of the leg just turned flies away from the way out (see kBrakeUnits).
     bool FliesAway(const TargetNow& target) const;
+    // Counts the time since a ball last left the maze in play, and turns the probe's rule over when
+    // none has for kNoExitSeconds.
+    void WatchExits(const Maze& maze, float dt);
     void BuildMap(const Maze& maze);
     // The same in slices of the budget: the map and the probe of the maze, and a clean slate.
     PlanTask<bool> BuildMapTask(const Maze& maze, PlanBudget& budget);

@@ -80,18 +80,7 @@ void HintPlanner::Update() {
     }
 
     // What the autoplay keeps count of as it plays: balls out, time without one, targets set aside.
-    _sinceExit += dt;
-    _noExitFor += dt;
-    if (maze.ballsList.size() < _ballsSeen) {
-        _sinceExit = _noExitFor = 0;
-        _crowdSeen.clear();
-        _crowdStoodDown = false;
-    }
-    _ballsSeen = maze.ballsList.size();
-    if (_sinceExit > kNoExitSeconds) {
-        _probeEveryLeg = !_probeEveryLeg;
-        _sinceExit = 0;
-    }
+    WatchExits(maze, dt);
     for (auto& entry : _setAside) entry.second -= dt;
     std::erase_if(_setAside, [](const auto& entry) { return entry.second <= 0; });
     _targetStall += dt;

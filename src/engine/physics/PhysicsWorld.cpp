@@ -529,10 +529,7 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
     if (c._guardBoxes.empty()) return;
 
     // The parts stand still in the frame's coordinates: the compound's own, moved by its anchor.
-    if (!c._anchored) {
-        c._anchor = ToBt(c.transform().position());
-        c._anchored = true;
-    }
+    Anchor(c);
     for (auto& part : c._parts) {
         btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, part.shape.get());
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), c._anchor);
@@ -630,6 +627,12 @@ void PhysicsWorld::MeasureRestLengths() {
 
 // --- Frames -------------------------------------------------------------------------------------
 
+void PhysicsWorld::Anchor(KinematicCompound& c) {
+    if (c._anchored) return;
+    c._anchor = ToBt(c.transform().position());
+    c._anchored = true;
+}
+
 btTransform PhysicsWorld::FrameToWorld(const KinematicCompound& c, const btTransform& pose) {
     return btTransform(pose.getBasis(), pose.getOrigin() - pose.getBasis() * c._anchor);
 }
@@ -643,10 +646,7 @@ KinematicCompound* PhysicsWorld::FrameOf(const RigidBody& rb) const {
     for (const Transform* t = rb.transform().parent(); t; t = t->parent()) {
         KinematicCompound* c = t->gameObject().GetComponent<KinematicCompound>();
         if (c && c->_world == this) {
-            if (!c->_anchored) {  // its first place, before its walls are built
-                c->_anchor = ToBt(c->transform().position());
-                c->_anchored = true;
-            }
+            Anchor(*c);  // before its walls are built, if it has none yet
             return c;
         }
     }

@@ -138,6 +138,8 @@ private:
     // The motion that gives a ball's state in world terms between steps (a frame not yet stepped
     // stands where its compound is).
     physics::FrameMotion StateMotion(const RigidBody& body) const;
+    // Fixes a compound's anchor (see KinematicCompound::_anchor) at its first world place.
+    static void Anchor(KinematicCompound& compound);
     // Bullet's coordinates of a compound's frame -> world, with the compound at pose.
     static btTransform FrameToWorld(const KinematicCompound& compound, const btTransform& pose);
     void PlanCompounds(float dt);
