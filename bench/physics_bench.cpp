@@ -290,7 +290,7 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // The world's defaults, with what the environment overrides for an experiment:
-// SPINFALL_BENCH_BROADPHASE (dbvt, sweep), SPINFALL_BENCH_ITERATIONS, SPINFALL_BENCH_CELL,
+// SPINFALL_BENCH_BROADPHASE (grid, dbvt, sweep), SPINFALL_BENCH_ITERATIONS, SPINFALL_BENCH_CELL,
 // SPINFALL_BENCH_GRAVITY (the factor on 9.81),
 // SPINFALL_BENCH_CCD (the sweep's motion threshold in radii, 0 for none), SPINFALL_BENCH_SWEPT (its
 // sphere in radii).
@@ -299,9 +299,12 @@ engine::PhysicsSettings BenchSettings() {
     auto number = [](const char* name, float& field) {
         if (const char* v = std::getenv(name)) field = std::stof(v);
     };
-    if (const char* v = std::getenv("SPINFALL_BENCH_BROADPHASE"))
-        settings.broadphase = std::string(v) == "sweep" ? engine::PhysicsSettings::Broadphase::kAxisSweep
-                                                        : engine::PhysicsSettings::Broadphase::kDbvt;
+    if (const char* v = std::getenv("SPINFALL_BENCH_BROADPHASE")) {
+        const std::string kind(v);
+        settings.broadphase = kind == "sweep" ? engine::PhysicsSettings::Broadphase::kAxisSweep
+                              : kind == "dbvt" ? engine::PhysicsSettings::Broadphase::kDbvt
+                                               : engine::PhysicsSettings::Broadphase::kGrid;
+    }
     float iterations = static_cast<float>(settings.solverIterations);
     number("SPINFALL_BENCH_ITERATIONS", iterations);
     settings.solverIterations = static_cast<int>(iterations);

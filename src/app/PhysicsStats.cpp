@@ -15,7 +15,9 @@ void PhysicsStats::FixedUpdate() {
     if (!world || world->steps() == _seenStep) return;
     _seenStep = world->steps();
     const auto& s = world->lastStep();
-    if (s.bodies > 0) _samples.push_back({s.cpuMs, s.subSteps, s.bodies, s.guardFixes});
+    if (s.bodies > 0)
+        _samples.push_back(
+            {s.cpuMs, s.subSteps, s.bodies, s.guardFixes, s.collideMs, s.solveMs, s.integrateMs, s.manifolds});
 }
 
 void PhysicsStats::Report(std::ostream& out) const {
@@ -45,6 +47,30 @@ void PhysicsStats::Report(std::ostream& out) const {
         report["subStepsMean"] = subSteps / n;
         report["balls"] = {{"mean", bodies / n}, {"max", maxBodies}};
         report["guardFixes"] = fixes;
+
+        // Where the time went, on average and in the slowest 1% of steps.
+        std::vector<const Sample*> slowest;
+        for (const Sample& s : _samples) slowest.push_back(&s);
+        std::sort(slowest.begin(), slowest.end(), [](const Sample* a, const Sample* b) { return a->cpuMs > b->cpuMs; });
+        slowest.resize(std::max<size_t>(1, slowest.size() / 100));
+        auto phases = [](auto begin, auto end, auto sample) {
+            double collide = 0, solve = 0, integrate = 0, manifolds = 0, count = 0;
+            for (auto it = begin; it != end; ++it) {
+                const Sample& s = sample(*it);
+                collide += s.collideMs;
+                solve += s.solveMs;
+                integrate += s.integrateMs;
+                manifolds += s.manifolds;
+                ++count;
+            }
+            return nlohmann::json{{"collideMs", collide / count},
+                                  {"solveMs", solve / count},
+                                  {"integrateMs", integrate / count},
+                                  {"manifolds", manifolds / count}};
+        };
+        report["phasesMean"] = phases(_samples.begin(), _samples.end(), [](const Sample& s) -> const Sample& { return s; });
+        report["phasesSlowest1pc"] =
+            phases(slowest.begin(), slowest.end(), [](const Sample* s) -> const Sample& { return *s; });
     }
     out << report.dump() << "\n";
 }

@@ -12,7 +12,9 @@ namespace spinfall {
 class PhysicsStats : public engine::Component {
 public:
     // One JSON object: steps, cpuMs {median, p95, p99, max, mean}, subSteps mean, balls mean/max,
-    // guardFixes total; steps with no ball simulated are left out of the figures.
+    // guardFixes total, and where the time went (collide, solve, integrate: Bullet's contact tests,
+    // its solver, the moves with their sweeps) on average and over the slowest 1% of steps; steps
+    // with no ball simulated are left out of the figures.
     void Report(std::ostream& out) const;
 
 protected:
@@ -24,6 +26,8 @@ private:
         int subSteps;
         int bodies;
         int guardFixes;
+        double collideMs, solveMs, integrateMs;
+        int manifolds;
     };
     std::vector<Sample> _samples;
     long long _seenStep = -1;

@@ -565,12 +565,6 @@ engine::PhysicsSettings GameSceneSettings::DefaultPhysics() {
     // and 0.5 finished 168 of the 180. No ball crossed a wall in any of them.
     physics.ballFriction = 0.1f;
     physics.wallFriction = 1.0f;
-    // The walls stand still in their mazes' frames, and the axis sweep keeps its pairs from step to
-    // step: in a minute of level 106 with the autoplay it cost a third less than the tree (3.5-4.8 ms
-    // per step against 5.4-7.3 on a busy machine, run side by side), and levels 1-60 played the same
-    // (180 of 180, median 27.9 s). Its box reaches below the depth where fallen balls are put away.
-    physics.broadphase = engine::PhysicsSettings::Broadphase::kAxisSweep;
-    physics.broadphaseHalfExtent = 1100.0f;
     return physics;
 }
 

@@ -43,16 +43,22 @@ struct PhysicsSettings {
     // --- Broadphase ---
     // Which pairs of objects are near enough to test. Set before the first object enters the world
     // (a scene sets its settings first); a change later is ignored.
-    enum class Broadphase { kDbvt, kAxisSweep };
-    Broadphase broadphase = Broadphase::kDbvt;
+    // The grid finds the pairs afresh every step, so a reversal costs it what a still maze does. At
+    // level 106 with 500 balls and a player who turns back at full speed every second, run side by
+    // side: 3.3 ms median and 7.4-7.5 p99 a step, against 4.7-4.9 and 16.6-16.8 with the axis sweep
+    // (which pays for every pair of ends that pass each other: 8-10 ms of broadphase in a reversal
+    // step) and 6.2 and 13.2 with the tree (whose enlarged bounds give half as many pairs again).
+    enum class Broadphase { kDbvt, kAxisSweep, kGrid };
+    Broadphase broadphase = Broadphase::kGrid;
     float broadphaseHalfExtent = 512.0f;  // units, the axis sweep's world box: +-this about the origin
 
     // --- Compounds (a maze's walls) ---
-    // Size of the cells a compound's boxes are grouped by into parts. Bullet allocates a compound
-    // test's two small arrays for every new ball-part pair (about 160-220 allocations per 0.02 s step
-    // at 500 deg/s, 500 balls). A plain box body per wall piece allocated nothing, cost the same
-    // instructions, and let balls through walls in play (level 10 in both runs tried): kept out.
-    float compoundCell = 4.0f;  // units
+    // A compound's boxes are grouped by cells of this size into parts, one static body each; 0 gives
+    // every box a body of its own. Own bodies are tested sphere against box straight, without the
+    // compound's test around it, and in the same flicking play the wall guard put back 76 balls a
+    // minute against 2023 with cells of 4, for the same cost. (Under moving walls, own bodies let
+    // balls through walls in play; the walls now stand still in their frame.)
+    float compoundCell = 0.0f;  // units
 
     // --- Solver ---
     int solverIterations = 10;

@@ -21,6 +21,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/BulletMemory.h"
+#include "engine/physics/GridBroadphase.h"
 #include "engine/physics/KinematicCompound.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
@@ -87,6 +88,7 @@ void SetHalfExtents(btBoxShape& shape, const btVector3& half) {
 constexpr unsigned kAxisSweepObjects = 16384;
 
 std::unique_ptr<btBroadphaseInterface> MakeBroadphase(PhysicsSettings::Broadphase kind, float halfExtent) {
+    if (kind == PhysicsSettings::Broadphase::kGrid) return std::make_unique<physics::GridBroadphase>();
     if (kind == PhysicsSettings::Broadphase::kAxisSweep) {
         const btVector3 extent(halfExtent, halfExtent, halfExtent);
         return std::make_unique<bt32BitAxisSweep3>(-extent, extent, kAxisSweepObjects);
@@ -158,9 +160,26 @@ public:
 
 protected:
     void integrateTransforms(btScalar timeStep) override {
+        const double start = ThreadCpuMs();
         _owner.SweepMoves(timeStep);
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
         _owner.StopSweptMoves(timeStep);
+        _owner._stats.integrateMs += ThreadCpuMs() - start;
+    }
+
+public:
+    // (Timed for the step's figures.)
+    void performDiscreteCollisionDetection() override {
+        const double start = ThreadCpuMs();
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+        _owner._stats.collideMs += ThreadCpuMs() - start;
+    }
+
+protected:
+    void solveConstraints(btContactSolverInfo& info) override {
+        const double start = ThreadCpuMs();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        _owner._stats.solveMs += ThreadCpuMs() - start;
     }
 
 private:
@@ -485,8 +504,9 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
     c._boundsMin.setValue(0, 0, 0);
     c._boundsMax.setValue(0, 0, 0);
 
-    // Boxes by cell of their centre; a box larger than a cell gets a part of its own.
-    const float cell = std::max(_settings.compoundCell, 0.1f);
+    // Boxes by cell of their centre; a box larger than a cell gets a part of its own, and with no
+    // cell size every box does.
+    const float cell = _settings.compoundCell;
     std::map<std::array<int, 3>, size_t> partOfCell;
     int ownParts = 0;
     for (BoxCollider* box : _boxes) {
@@ -497,7 +517,7 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
         box->_shape->getAabb(local, lo, hi);
         const btVector3 size = hi - lo;
         std::array<int, 3> key{};
-        if (std::max(size.x(), size.y()) > 2 * cell) {
+        if (cell <= 0 || std::max(size.x(), size.y()) > 2 * cell) {
             key = {std::numeric_limits<int>::min(), ownParts++, 0};
         } else {
             for (int axis = 0; axis < 3; ++axis)
@@ -531,8 +551,12 @@ void PhysicsWorld::RebuildCompound(KinematicCompound& c) {
     // The parts stand still in the frame's coordinates: the compound's own, moved by its anchor.
     Anchor(c);
     for (auto& part : c._parts) {
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, part.shape.get());
+        // A part of one box is that box: the sphere-box test straight, without the compound's.
+        const bool single = part.shape->getNumChildShapes() == 1;
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr,
+                                                      single ? part.shape->getChildShape(0) : part.shape.get());
         info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), c._anchor);
+        if (single) info.m_startWorldTransform = info.m_startWorldTransform * part.shape->getChildTransform(0);
         info.m_friction = c.friction.value_or(_settings.wallFriction);
         info.m_restitution = c.restitution.value_or(_settings.wallRestitution);
         part.body = std::make_unique<btRigidBody>(info);

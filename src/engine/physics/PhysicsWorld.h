@@ -67,6 +67,9 @@ public:
         int subSteps = 0;
         double cpuMs = 0;     // thread CPU time of the whole step, ms
         double guardMs = 0;   // of which the wall guard
+        double collideMs = 0;    // of which Bullet's broadphase and contact tests
+        double solveMs = 0;      // of which Bullet's contact solver
+        double integrateMs = 0;  // of which moving the balls, with the sweeps against the walls
         int guardFixes = 0;   // balls put back on their side of a wall
         int sweeps = 0;       // balls whose move was swept against the walls, over the sub-steps
         int sweepStops = 0;   // of which stopped at a wall
