@@ -70,8 +70,8 @@ btBroadphaseProxy* GridBroadphase::createProxy(const btVector3& aabbMin, const b
         p = _free.back();
         _free.pop_back();
     } else {
-        p = &_store.emplace_back();
-        p->m_uniqueId = static_cast<int>(_store.size());
+        if (_used == _store.size()) _store.emplace_back().m_uniqueId = static_cast<int>(_store.size());
+        p = &_store[_used++];
     }
     p->m_clientObject = userPtr;
     p->m_collisionFilterGroup = collisionFilterGroup;
@@ -124,6 +124,16 @@ void GridBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
     for (Proxy* p : _live) {
         if (TestAabbAgainstAabb2(aabbMin, aabbMax, p->m_aabbMin, p->m_aabbMax)) callback.process(p);
     }
+}
+
+bool GridBroadphase::Reset() {
+    if (!_live.empty()) return false;
+    _free.clear();
+    _used = 0;
+    _fixedDirty = true;
+    _stamp = 0;
+    for (Proxy& p : _store) p.stamp = 0;
+    return true;
 }
 
 void GridBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

@@ -50,6 +50,10 @@ public:
     void getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const override;
     void printStats() override {}
 
+    // Ready to serve a new world as a new broadphase would, ids from the first again, keeping the
+    // room it has grown. False (and nothing done) while an object is still in.
+    bool Reset();
+
 private:
     struct Proxy : btBroadphaseProxy {
         int live = -1;       // index in _live, -1 while free
@@ -72,6 +76,7 @@ private:
 
     btHashedOverlappingPairCache _pairs;
     std::deque<Proxy> _store;   // stable addresses; ids are the slot's place + 1
+    size_t _used = 0;           // slots handed out at least once since the last reset
     std::vector<Proxy*> _free;
     std::vector<Proxy*> _live;
     bool _fixedDirty = true;

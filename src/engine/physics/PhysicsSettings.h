@@ -66,6 +66,11 @@ struct PhysicsSettings {
     float erp2 = 0.2f;              // penetration recovery of contacts (the one that matters in 3.24)
     float startErp2 = 0.05f;        // softer recovery while freshly shown balls fly apart
     float startSoftSeconds = 0.5f;  // s, how long startErp2 holds after balls were shown
+    // A maze's balls are shown packed inside each other. Their collision spheres start at this part of
+    // their size and grow to the whole over startSoftSeconds, so the crowd opens as they grow rather
+    // than all at once: at level 115 (500 balls) the first step met 19,400 pairs and cost 37-51 ms,
+    // and the next ones 20-30; grown from a half, the start's costliest step met 3,800 and cost 8.
+    float startRadius = 0.5f;       // of a ball's radius
 
     // --- Balls (RigidBody) ---
     float ballMass = 1.0f;  // kg

@@ -98,6 +98,33 @@ std::unique_ptr<btBroadphaseInterface> MakeBroadphase(PhysicsSettings::Broadphas
     return broadphase;
 }
 
+// Bullet's solver with room for the contacts of a freshly packed crowd (a maze's 500 balls start
+// inside each other: some 16,000 contacts), its memory touched once here rather than in the step
+// that first needs it: that first step of a level cost 21.6 ms at level 55, the same step of the
+// level's next maze 12.7-14.
+class RoomySolver : public btSequentialImpulseConstraintSolver {
+public:
+    RoomySolver() {
+        constexpr int kContacts = 16384;
+        Touch(m_tmpSolverContactConstraintPool, kContacts);
+        Touch(m_tmpSolverContactFrictionConstraintPool, kContacts);
+        Touch(m_orderTmpConstraintPool, kContacts);
+        Touch(m_orderFrictionConstraintPool, kContacts);
+        Touch(m_tmpSolverBodyPool, 2048);
+    }
+
+private:
+    // Grows the array's room to size and writes a byte on each of its pages.
+    template <class Array>
+    static void Touch(Array& array, int size) {
+        array.resizeNoInitialize(size);
+        auto* bytes = reinterpret_cast<volatile char*>(&array[0]);
+        const size_t total = static_cast<size_t>(size) * sizeof(array[0]);
+        for (size_t i = 0; i < total; i += 4096) bytes[i] = 0;
+        array.resizeNoInitialize(0);
+    }
+};
+
 // Bullet's pools of contact manifolds and collision algorithms (4096 each by default) fall back to
 // the heap when full. 500 balls in a maze of 384 wall boxes (cells of 4) use up to about 3500
 // manifolds and 4400 algorithms; the pools hold about twice that.
@@ -214,8 +241,15 @@ void PhysicsWorld::MakeBulletWorld() {
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     _dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, _sphereBox.get());
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, _boxSphere.get());
-    _broadphase = MakeBroadphase(_broadphaseKind, _broadphaseHalfExtent);
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    // The grid and the solver serve the new world as new ones would, with the room they grew: a new
+    // level's crowd then does not pay for growing them again in its first step.
+    auto* grid = dynamic_cast<physics::GridBroadphase*>(_broadphase.get());
+    if (!(grid && _broadphaseKind == PhysicsSettings::Broadphase::kGrid && grid->Reset()))
+        _broadphase = MakeBroadphase(_broadphaseKind, _broadphaseHalfExtent);
+    if (_solver)
+        _solver->reset();
+    else
+        _solver = std::make_unique<RoomySolver>();
     _world = std::make_unique<FrameWorld>(*this, _dispatcher.get(), _broadphase.get(), _solver.get(),
                                           _configuration.get());
     _world->setInternalTickCallback(&PhysicsWorld::PreTick, this, true);
@@ -310,6 +344,7 @@ void PhysicsWorld::AddBody(RigidBody& rb) {
     const Transform& t = rb.transform();
     rb._radius = std::max(std::abs(t.lossyScale().x) * 0.5f, kMinRadius);
     rb._shape->setUnscaledRadius(rb._radius);
+    rb._age = 0;
 
     btRigidBody& body = *rb._body;
     const float mass = rb.mass.value_or(_settings.ballMass);
@@ -637,6 +672,17 @@ void PhysicsWorld::EnterBodies() {
         const int slot = rb->_frame ? rb->_frame->_slot : 0;
         _world->addRigidBody(rb->_body.get(), BallGroup(slot), BallGroup(slot) | WallGroup(slot));
         rb->_entering = false;
+    }
+}
+
+void PhysicsWorld::GrowNewBodies(float dt) {
+    const float start = std::clamp(_settings.startRadius, 0.0f, 1.0f);
+    const int steps = static_cast<int>(std::lround(_settings.startSoftSeconds / std::max(dt, 1e-6f)));
+    for (RigidBody* rb : _bodies) {
+        if (rb->_age > steps) continue;
+        const float grown = steps > 0 ? static_cast<float>(rb->_age) / static_cast<float>(steps) : 1.0f;
+        rb->_shape->setUnscaledRadius(std::max(rb->_radius * (start + (1.0f - start) * grown), kMinRadius));
+        ++rb->_age;
     }
 }
 
@@ -1042,6 +1088,7 @@ void PhysicsWorld::AfterFixedUpdate(float dt) {
         _bodiesAdded = false;
     }
     ApplySolverSettings(_simTime < _softUntil);
+    GrowNewBodies(dt);
 
     // 3. Simulate. The tiny extra time keeps float rounding from dropping the last sub-step.
     _subStep = 0;

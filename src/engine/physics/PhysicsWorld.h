@@ -127,6 +127,9 @@ private:
     void PushBodies();
     void EnterBodies();  // shown since the last step, in the list's order
     void MeasureRestLengths();
+    // A ball's collision sphere grows from startRadius of its size to the whole over its first
+    // startSoftSeconds in the world.
+    void GrowNewBodies(float dt);
     // The compound whose frame a ball is simulated in: the nearest simulated one above it, or none.
     KinematicCompound* FrameOf(const RigidBody& body) const;
     // Moves every ball whose frame changed (re-parented, or its compound shown or hidden) into the

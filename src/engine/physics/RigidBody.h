@@ -94,6 +94,7 @@ private:
     uint64_t _frameEpoch = 0;                       // and the world's frame epoch then
     bool _inWorld = false;
     bool _entering = false;  // shown, and enters Bullet's world at the next step
+    int _age = 0;            // steps since shown
 };
 
 }  // namespace engine
