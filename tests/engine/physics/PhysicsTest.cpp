@@ -97,6 +97,34 @@ TEST_F(PhysicsTest, SwitchedOffColliderLetsBallFallThrough) {
     EXPECT_NEAR(ball->transform().position().y, 0.0f, 0.05f);
 }
 
+
+// A maze's balls are shown inside each other; each one's collision sphere starts at half its size
+// and grows to the whole over the soft start. Two balls shown half overlapping, with no gravity,
+// barely meet at first and stand at least a whole diameter apart once grown; a ball shown on a floor sinks
+// to its half size there and ends resting one whole radius above it.
+TEST_F(PhysicsTest, FreshBallsGrowIntoTheirWholeSpheres) {
+    GameObject *a = nullptr, *b = nullptr, *resting = nullptr;
+    Load([&](Scene& s) {
+        PhysicsSettings settings;
+        settings.gravityScale = 0.0f;
+        s.System<PhysicsWorld>().SetSettings(settings);
+        a = &MakeBall(s, {0, 10, 0}, 0.6f);
+        b = &MakeBall(s, {0.3f, 10, 0}, 0.6f);
+    });
+    Steps(1);
+    EXPECT_LT(glm::distance(a->transform().position(), b->transform().position()), 0.32f);
+    Steps(60);
+    EXPECT_GT(glm::distance(a->transform().position(), b->transform().position()), 0.58f);
+
+    Load([&](Scene& s) {
+        MakeBox(s, {0, -1, 0}, {10, 1, 10});  // top face at y = -0.5
+        resting = &MakeBall(s, {0, -0.2f, 0}, 0.6f);
+    });
+    Steps(5);
+    EXPECT_LT(resting->transform().position().y, -0.25f);
+    Steps(100);
+    EXPECT_NEAR(resting->transform().position().y, -0.2f, 0.02f);
+}
 // A wall piece thicker than long (a short piece of a ring) that names its thickness: a ball shot
 // through that thickness in one step, faster than any contact can stop, is put back on its side by
 // the guard (which would otherwise watch the piece's shorter side, its length).
