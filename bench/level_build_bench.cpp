@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
@@ -112,9 +113,11 @@ void BM_LevelStartInScene(benchmark::State& state) {
 // The ways a level starts, each measured by its costliest frame of level building.
 enum Path {
     kNothingPrepared = 0,  // GameMgr::Init builds the three mazes (no way of starting does this now)
-    kOneMazeAFrame = 1,    // the finish card and "Play this level": a maze a frame, then GameMgr::Init
+    kPreparedAhead = 1,    // the finish card and "Play this level": PrepareLevelStep a frame until it
+                           // is done (the worker builds meanwhile), then GameMgr::Init
     kRestart = 2,          // the level in play started again: GameMgr::Init finds its mazes built
 };
+constexpr auto kRestOfFrame = std::chrono::milliseconds(2);
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -130,13 +133,14 @@ void BM_LevelStartWorstFrame(benchmark::State& state) {
     for (auto _ : state) {
         double worst = 0;
         if (path != kRestart) spinfall::ForgetPreparedLayouts();
-        if (path == kOneMazeAFrame) {
+        if (path == kPreparedAhead) {
             for (;;) {
                 const auto start = std::chrono::steady_clock::now();
-                const bool built = spinfall::PrepareLevelStep(level);
-                if (!built) break;
+                const bool working = spinfall::PrepareLevelStep(level);
                 worst = std::max(worst, Seconds(start));
                 ++frames;
+                if (!working) break;
+                std::this_thread::sleep_for(kRestOfFrame);  // the frame's other work; the worker builds
             }
         }
         const auto start = std::chrono::steady_clock::now();
@@ -200,7 +204,7 @@ void CheckedStarts(benchmark::internal::Benchmark* b) {
 
 void CheckedPaths(benchmark::internal::Benchmark* b) {
     for (int level : CheckedLevels())
-        for (int path : {kNothingPrepared, kOneMazeAFrame, kRestart}) b->Args({level, path});
+        for (int path : {kNothingPrepared, kPreparedAhead, kRestart}) b->Args({level, path});
 }
 
 void CheckedMazes(benchmark::internal::Benchmark* b) {
