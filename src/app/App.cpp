@@ -187,7 +187,10 @@ void RegisterScenes(engine::SceneManager& scenes, const AppOptions& options, Pla
         BuildSandboxScene(scene);
         measure(scene);
     });
-    scenes.Register(StartupSceneSettings::kName, [](engine::Scene& scene) { BuildStartupScene(scene, {}); });
+    StartupSceneSettings startup;
+    startup.levelOverride = options.level;  // the gate builds the first level's mazes ahead
+    scenes.Register(StartupSceneSettings::kName,
+                    [startup](engine::Scene& scene) { BuildStartupScene(scene, startup); });
     ConsentSceneSettings consent;
     if (options.autoplay || options.hintPlayer) consent.autoSkipSeconds = 1.0f;
     scenes.Register(ConsentSceneSettings::kName,

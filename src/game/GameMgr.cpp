@@ -186,10 +186,9 @@ engine::Sequence GameMgr::SubLevelTransition() {
 
 engine::Sequence GameMgr::PrepareNextLevel() {
     const int32_t level = levelMgr->GetLevel();
-    for (int i = 0; i < kMazeCount; ++i) {
+    do {
         co_await engine::NextFrame();
-        PrepareLevelLayout(level, i);
-    }
+    } while (PrepareLevelStep(level));
 }
 
 engine::Sequence GameMgr::ShowFinishMenu() {

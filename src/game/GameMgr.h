@@ -52,8 +52,8 @@ public:
     void CheckPerfect();
     engine::Sequence SubLevelTransition();
     engine::Sequence ShowFinishMenu();
-    // Builds the next level's mazes while the finish card shows, one a frame, so that the level
-    // starts at once.
+    // Has the next level's mazes built while the finish card shows (PrepareLevelStep once a frame:
+    // a worker thread builds them), so that the level starts without building any.
     engine::Sequence PrepareNextLevel();
     void LevelChange();
 

@@ -1,7 +1,9 @@
 #include "maze/LevelCatalogue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <thread>
 
 #include "engine/random/Random.h"
 #include "generators/MazeGraph.h"
@@ -467,29 +469,138 @@ std::vector<PreparedLayout>& Prepared() {
 
 LevelLayout BuildLevelLayout(int level, int subLevel);
 
+// The prepared layout of a maze, if one is held for the ball count that the level now gets.
+const PreparedLayout* FindPrepared(int level, int subLevel) {
+    const int32_t ballsCnt = std::min(kMaxBallsPerMaze, GetBallsCnt(level));
+    for (const PreparedLayout& p : Prepared()) {
+        // (The ball counts' settings can change between the two, in tools and tests.)
+        if (p.level == level && p.subLevel == subLevel && p.layout.ballsCnt == ballsCnt) return &p;
+    }
+    return nullptr;
+}
+
+// Holds a built layout; one level's mazes at a time, so a layout of another level goes.
+void Keep(PreparedLayout entry) {
+    std::vector<PreparedLayout>& prepared = Prepared();
+    std::erase_if(prepared, [&](const PreparedLayout& p) {
+        return p.level != entry.level || p.subLevel == entry.subLevel;
+    });
+    prepared.push_back(std::move(entry));
+}
+
+// Builds a maze on this thread, leaving the global generator as it was.
+PreparedLayout BuildAside(int level, int subLevel) {
+    const engine::RandomGenerator before = engine::Random::Global();
+    PreparedLayout entry{level, subLevel, BuildLevelLayout(level, subLevel), engine::Random::Global()};
+    engine::Random::Global() = before;
+    return entry;
+}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kBuildsOnAThread = false;  // a web build without threads builds a maze a frame
+#else
+constexpr bool kBuildsOnAThread = true;
+#endif
+
+// The mazes of one level built on a worker thread. The worker draws from its own thread's global
+// generator (engine::Random::Global is one a thread) and touches nothing of the game's; the game takes
+// its layouts once it has finished.
+class BackgroundBuild {
+public:
+    // At exit the worker is waited for; what it built goes with it.
+    ~BackgroundBuild() {
+        if (_worker.joinable()) _worker.join();
+    }
+
+    bool running() const { return _worker.joinable(); }
+    int level() const { return _level; }
+    bool finished() const { return _finished.load(std::memory_order_acquire); }
+
+    void Start(int level, std::vector<int> subLevels) {
+        Join();
+        _level = level;
+        _built.clear();
+        _finished.store(false, std::memory_order_relaxed);
+        _worker = std::thread([this, level, subLevels = std::move(subLevels)] {
+            for (int subLevel : subLevels) _built.push_back(BuildAside(level, subLevel));
+            _finished.store(true, std::memory_order_release);
+        });
+    }
+
+    // Waits for the worker, if one runs, and holds what it built.
+    void Join() {
+        if (!_worker.joinable()) return;
+        _worker.join();
+        for (PreparedLayout& entry : _built) Keep(std::move(entry));
+        _built.clear();
+    }
+
+private:
+    std::thread _worker;
+    int _level = 0;
+    std::vector<PreparedLayout> _built;  // the worker's until it has finished
+    std::atomic<bool> _finished{false};
+};
+BackgroundBuild& Background() {
+    static BackgroundBuild build;
+    return build;
+}
+
 }  // namespace
 
 LevelLayout GenerateLevelLayout(int level, int subLevel) {
     level = std::max(level, 1);
-    const int32_t ballsCnt = std::min(kMaxBallsPerMaze, GetBallsCnt(level));
-    for (const PreparedLayout& p : Prepared()) {
-        // (The ball counts' settings can change between the two, in tools and tests.)
-        if (p.level != level || p.subLevel != subLevel || p.layout.ballsCnt != ballsCnt) continue;
-        engine::Random::Global() = p.after;
-        return p.layout;
+    Background().Join();  // at once when it has finished, as it has before any level start
+    if (const PreparedLayout* p = FindPrepared(level, subLevel)) {
+        engine::Random::Global() = p->after;
+        return p->layout;
     }
-    return BuildLevelLayout(level, subLevel);
+    // Kept as well: a restart of the level, or a level started again, finds it built.
+    LevelLayout layout = BuildLevelLayout(level, subLevel);
+    Keep({level, subLevel, layout, engine::Random::Global()});
+    return layout;
 }
 
 void PrepareLevelLayout(int level, int subLevel) {
     level = std::max(level, 1);
-    std::vector<PreparedLayout>& prepared = Prepared();
-    // One level's mazes at a time: a layout of another level goes.
-    std::erase_if(prepared, [&](const PreparedLayout& p) { return p.level != level || p.subLevel == subLevel; });
-    const engine::RandomGenerator before = engine::Random::Global();
-    PreparedLayout entry{level, subLevel, BuildLevelLayout(level, subLevel), engine::Random::Global()};
-    engine::Random::Global() = before;
-    prepared.push_back(std::move(entry));
+    Background().Join();
+    Keep(BuildAside(level, subLevel));
+}
+
+bool PrepareLevelStep(int level) {
+    level = std::max(level, 1);
+    BackgroundBuild& background = Background();
+    if (background.running()) {
+        if (!background.finished()) return true;
+        background.Join();
+    }
+    std::vector<int> missing;
+    for (int subLevel = 0; subLevel < kSubLevels; ++subLevel)
+        if (!FindPrepared(level, subLevel)) missing.push_back(subLevel);
+    if (missing.empty()) return false;
+    if (kBuildsOnAThread) {
+        background.Start(level, std::move(missing));
+    } else {
+        PrepareLevelLayout(level, missing.front());
+    }
+    return true;
+}
+
+void PrepareLevel(int level) {
+    while (PrepareLevelStep(level)) Background().Join();
+}
+
+bool IsLevelPrepared(int level) {
+    level = std::max(level, 1);
+    Background().Join();
+    for (int subLevel = 0; subLevel < kSubLevels; ++subLevel)
+        if (!FindPrepared(level, subLevel)) return false;
+    return true;
+}
+
+void ForgetPreparedLayouts() {
+    Background().Join();
+    Prepared().clear();
 }
 
 namespace {

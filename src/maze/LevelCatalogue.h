@@ -86,14 +86,31 @@ GeneratorRequest ChooseGenerator(int level, int subLevel, LevelLayout& layout);
 std::vector<BuildCommand> RunGenerator(const GeneratorRequest& request);
 
 // Seeds the global generator and builds one maze. Levels below 1 are treated as level 1. Sub-levels
-// outside 0 to 2 get no walls and no draws after the seed, but their ball count is set.
+// outside 0 to 2 get no walls and no draws after the seed, but their ball count is set. A layout
+// prepared ahead of time (below) is handed out at once, leaving the global generator where building
+// it would have; one built here is kept in the same way, so the next start of the level (a restart)
+// finds it. A build of the level still running on the worker thread is waited for.
 LevelLayout GenerateLevelLayout(int level, int subLevel);
 
-// Builds the layout of one maze ahead of time, so that GenerateLevelLayout hands it out at once (the
-// game builds the next level's mazes while the finish card shows: a hexagon maze takes up to about
-// 2.5 ms). What GenerateLevelLayout gives, and where it leaves the global generator, is the same
-// either way; the global generator itself is left as it was. Holds one level's mazes.
+// Builds the layout of one maze now, on this thread, so that GenerateLevelLayout hands it out at once.
+// What GenerateLevelLayout gives, and where it leaves the global generator, is the same either way;
+// the global generator itself is left as it was. The layouts held are one level's: preparing a maze
+// of another level lets them go.
 void PrepareLevelLayout(int level, int subLevel);
+
+// Prepares a level's three mazes without holding up a frame: called once a frame, it starts building
+// the ones not held yet on a worker thread (a hexagon maze takes up to about 2.5 ms, more than a
+// frame should spend on it), then takes them once the worker has finished. Returns true while there
+// is still work, false, doing nothing, once all three are held. A web build without threads builds one
+// maze a call instead. Used before every level start: the finish card, a level chosen in the
+// settings.
+bool PrepareLevelStep(int level);
+// Prepares the level's three mazes now, on this thread (the start-up gate, before the first frame).
+void PrepareLevel(int level);
+// Whether GenerateLevelLayout would hand out all three mazes of the level without building any.
+bool IsLevelPrepared(int level);
+// Lets every held layout go (benchmarks and tests start from nothing this way).
+void ForgetPreparedLayouts();
 
 // "angles_layers_minPath_True|False", e.g. 6_4_19_False; every hand-made maze gives 0_0_0_False.
 std::string GetInfo(const LevelLayout& layout);

@@ -76,7 +76,7 @@ void BuildStartupScene(Scene& scene, const StartupSceneSettings& s) {
     quiet.a = 0.7f;
     sceneui::Label(scene, "Loading", canvas, sceneui::kCentre, {0.0f, -240.0f}, 52.0f, quiet, "Loading\u2026");
 
-    scene.CreateObject("Consent Gate").AddComponent<GDPRHandler>();
+    scene.CreateObject("Consent Gate").AddComponent<GDPRHandler>().levelOverride = s.levelOverride;
 }
 
 }  // namespace spinfall

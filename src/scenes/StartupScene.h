@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/Scene.h"
 #include "engine/math/Math.h"
 #include "game/Palette.h"
@@ -27,6 +30,7 @@ struct StartupSceneSettings {
     int spinnerDots = 10;
     float spinnerRadius = 92.0f;  // layout units
     float spinnerDotSize = 36.0f;
+    std::optional<int32_t> levelOverride;  // the level that the first game scene plays (--level)
 };
 
 // Builds the start-up scene: the consent gate (GDPRHandler) and, while it waits for the region

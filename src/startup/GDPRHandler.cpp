@@ -9,6 +9,9 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
 #include "engine/services/AdService.h"
+#include "engine/storage/Settings.h"
+#include "game/LevelMgr.h"
+#include "maze/LevelCatalogue.h"
 
 namespace spinfall {
 
@@ -16,7 +19,15 @@ using engine::RegionDetectionMethod;
 using engine::RegionResult;
 
 void GDPRHandler::Start() {
+    PrepareFirstLevel();
     CheckWithCustomMethodList();
+}
+
+void GDPRHandler::PrepareFirstLevel() {
+    auto* settings = scene().Service<engine::Settings>();
+    const int32_t stored = settings ? settings->GetInt(LevelMgr::kLevelKey, 1) : 1;
+    const int32_t level = levelOverride.value_or(stored);
+    PrepareLevel(level);
 }
 
 void GDPRHandler::CheckWithCustomMethodList() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -23,11 +25,18 @@ namespace spinfall {
 // loading screen, nor let a player in the EEA in without the consent query. Whichever comes first,
 // the answer or the time-out, decides; anything later is ignored, and an answer that arrives after
 // the scene has ended reaches nothing.
+//
+// The start-up scene is built before the first frame. There, before the check starts, the gate also
+// builds the three mazes of the level that the game will open on (the stored level, or
+// levelOverride), so that the game scene starts it without building any.
 class GDPRHandler : public engine::Component {
 public:
     static constexpr const char* kGameScene = "SampleScene";
     static constexpr const char* kConsentScene = "GDPR";
     static constexpr float kRegionTimeoutSeconds = 3.0f;  // s of game time
+
+    // Set with the scene: the level that the first game scene plays instead of the stored one.
+    std::optional<int32_t> levelOverride;
 
     // Starts the region check with the detection methods in their order: telephony, online look-up,
     // locale, time zone. Called from Start.
@@ -46,6 +55,7 @@ protected:
     void Update() override;
 
 private:
+    void PrepareFirstLevel();
     void Load(const char* sceneName);
 
     // The callback's way back to this component; it expires with the component.

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
+#include "maze/LevelCatalogue.h"
 #include "ui/Decorations.h"
 #include "ui/UIMgr.h"
 
@@ -80,6 +81,7 @@ void SaveSettingsButton::Init() {
 }
 
 void SaveSettingsButton::HandleClick() {
+    if (_reloading) return;  // saved already; the game reloads in a few frames
     auto* field = levelInput ? levelInput->GetComponent<engine::InputField>() : nullptr;
     // Typing past the field's limit leaves a text that is not what was typed: refused too.
     const int32_t maxLevel = std::max(kMaxLevel, levelMgr->GetLevel());
@@ -101,6 +103,17 @@ void SaveSettingsButton::HandleClick() {
         return;
     }
     settings->SetInt(LevelMgr::kLevelKey, *level);
+    _reloading = true;
+    StartSequence(PrepareAndReload(*level, loader));
+}
+
+engine::Sequence SaveSettingsButton::PrepareAndReload(int32_t level, engine::SceneLoader* loader) {
+    // The reloaded scene starts the level at once, so its mazes are built first, away from the frames.
+    // Always the same number of frames, however long the build takes, so that a run plays the same.
+    for (int frame = 0; frame < kPrepareFrames; ++frame) {
+        PrepareLevelStep(level);
+        co_await engine::NextFrame();
+    }
     loader->LoadScene(reloadScene);
 }
 

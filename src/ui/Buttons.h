@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class SceneLoader;
 class Text;
 }  // namespace engine
 
@@ -74,11 +75,20 @@ public:
     // Fills the level field with the current level, selected so that the first key replaces it, and
     // gives the field the focus; called each time the menu opens.
     void Init();
-    // Also runs on Enter in the level field.
+    static constexpr int kPrepareFrames = 3;  // frames between a save and the reload
+
+    // Stores a valid level and reloads the game scene to play it, kPrepareFrames frames later, its
+    // mazes built meanwhile (PrepareLevelStep). Also runs on Enter in the level field; further saves
+    // before the reload are ignored.
     void HandleClick() override;
 
 protected:
     void Start() override;
+
+private:
+    engine::Sequence PrepareAndReload(int32_t level, engine::SceneLoader* loader);
+
+    bool _reloading = false;
 };
 
 // Shows the platform's leaderboard screen.

@@ -15,6 +15,7 @@
 #include "game/LevelMgr.h"
 #include "game/Palette.h"
 #include "maze/Ball.h"
+#include "maze/LevelCatalogue.h"
 #include "maze/Maze.h"
 #include "pool/Pool.h"
 #include "scenes/GameScene.h"
@@ -131,6 +132,7 @@ TEST_F(GameMgrTest, WholeLevelPlaysThroughAndStoresTheNextLevelAtOnce) {
     EXPECT_NE(gameSystem->GetGameState(), GameState::finish);
     StepSeconds(1.6f);
     EXPECT_EQ(gameSystem->GetGameState(), GameState::finish);
+    EXPECT_TRUE(IsLevelPrepared(6)) << "the next level's mazes are built while the finish card shows";
     // Level 6 brings more balls: the label grows first and the continue control waits.
     EXPECT_TRUE(gameMgr->additionalBallsOutput->gameObject().activeSelf());
     EXPECT_FALSE(gameMgr->continueButton->activeSelf());

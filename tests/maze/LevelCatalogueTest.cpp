@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -510,8 +512,8 @@ TEST(LevelCatalogueTest, FarLevelsBuild) {
 }
 
 // A layout built ahead of time is handed out as it was built, with the global generator left where
-// building it leaves it; building ahead leaves the generator alone, and a layout of another level
-// is built afresh.
+// building it leaves it; building ahead leaves the generator alone, whether on this thread or on the
+// worker (the game draws meanwhile), and a layout of another level is built afresh.
 TEST(LevelCatalogueTest, LayoutsBuiltAheadAreTheSameAsBuiltAtOnce) {
     auto next = [] {
         std::vector<int32_t> draws;
@@ -526,27 +528,66 @@ TEST(LevelCatalogueTest, LayoutsBuiltAheadAreTheSameAsBuiltAtOnce) {
                 return false;
         return true;
     };
+    // The two ways of building ahead, each returning the game's draws made meanwhile and after.
+    const auto eachMaze = [&](int level) {
+        for (int sub = 0; sub < 3; ++sub) PrepareLevelLayout(level, sub);
+        return next();
+    };
+    const auto stepByStep = [&](int level) {
+        std::vector<int32_t> draws;
+        // A frame's draws between the steps, as the finish card's effects make them.
+        while (PrepareLevelStep(level)) {
+            const std::vector<int32_t> frame = next();
+            draws.insert(draws.end(), frame.begin(), frame.end());
+        }
+        const std::vector<int32_t> last = next();
+        draws.insert(draws.end(), last.begin(), last.end());
+        return draws;
+    };
     for (int level : {95, 96, 3}) {
         SCOPED_TRACE(level);
+        ForgetPreparedLayouts();
         std::vector<LevelLayout> atOnce;
         std::vector<std::vector<int32_t>> drawsAfter;
         for (int sub = 0; sub < 3; ++sub) {
             atOnce.push_back(GenerateLevelLayout(level, sub));
             drawsAfter.push_back(next());
         }
-        engine::Random::InitState(77);
-        const std::vector<int32_t> untouched = next();
-        engine::Random::InitState(77);
-        for (int sub = 0; sub < 3; ++sub) PrepareLevelLayout(level, sub);
-        EXPECT_EQ(next(), untouched);
-        for (int sub = 0; sub < 3; ++sub) {
-            EXPECT_TRUE(same(GenerateLevelLayout(level, sub), atOnce[static_cast<size_t>(sub)]));
-            EXPECT_EQ(next(), drawsAfter[static_cast<size_t>(sub)]);
+        for (const auto& prepare : {std::function<std::vector<int32_t>(int)>(eachMaze),
+                                    std::function<std::vector<int32_t>(int)>(stepByStep)}) {
+            ForgetPreparedLayouts();
+            engine::Random::InitState(77);
+            const std::vector<int32_t> draws = prepare(level);
+            engine::Random::InitState(77);
+            std::vector<int32_t> untouched;
+            while (untouched.size() < draws.size()) {
+                const std::vector<int32_t> more = next();
+                untouched.insert(untouched.end(), more.begin(), more.end());
+            }
+            EXPECT_EQ(draws, untouched);
+            ASSERT_TRUE(IsLevelPrepared(level));
+            EXPECT_FALSE(PrepareLevelStep(level)) << "nothing left to build";
+            for (int sub = 0; sub < 3; ++sub) {
+                EXPECT_TRUE(same(GenerateLevelLayout(level, sub), atOnce[static_cast<size_t>(sub)]));
+                EXPECT_EQ(next(), drawsAfter[static_cast<size_t>(sub)]);
+            }
         }
     }
     // Another level's layout is its own.
     PrepareLevelLayout(95, 0);
     EXPECT_FALSE(same(GenerateLevelLayout(96, 0), GenerateLevelLayout(95, 0)));
+}
+
+// A level started without its mazes prepared keeps what it built: a restart builds nothing, and
+// preparing it again finds it done; the next level's preparation lets it go.
+TEST(LevelCatalogueTest, ALevelStartKeepsItsMazesForARestart) {
+    ForgetPreparedLayouts();
+    for (int sub = 0; sub < 3; ++sub) GenerateLevelLayout(115, sub);
+    EXPECT_TRUE(IsLevelPrepared(115));
+    EXPECT_FALSE(PrepareLevelStep(115));
+    PrepareLevel(116);
+    EXPECT_TRUE(IsLevelPrepared(116));
+    EXPECT_FALSE(IsLevelPrepared(115));
 }
 
 // Players' levels must never change under them: every kind and parameter set, hand-made and generated,

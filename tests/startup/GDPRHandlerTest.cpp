@@ -1,5 +1,6 @@
 #include "startup/GDPRHandler.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/services/ConsentRegionService.h"
 #include "engine/storage/Settings.h"
 #include "fakes/RecordingSceneLoader.h"
+#include "game/LevelMgr.h"
+#include "maze/LevelCatalogue.h"
 #include "fakes/RecordingServices.h"
 #include "scenes/GameScene.h"
 #include "scenes/StartupScene.h"
@@ -121,6 +124,26 @@ TEST_F(GDPRHandlerTest, AHungCheckOfTheLocalProviderIsDecidedByTheDevicesLocale)
     LoadStartup();
     StepSeconds(3.1f);
     EXPECT_EQ(fakes.calls, (Calls{"IsConsentAccepted", "LoadScene(GDPR)"}));
+}
+
+// The start-up scene is built before the first frame; the game's first level has its mazes built
+// with it, so that the game scene starts the level without building them.
+TEST_F(GDPRHandlerTest, TheFirstLevelsMazesAreBuiltWithTheStartupScene) {
+    engine::MemorySettings settings;
+    services.Set<engine::Settings>(&settings);
+    settings.SetInt(LevelMgr::kLevelKey, 95);
+    struct Case {
+        std::optional<int32_t> levelOverride;
+        int level;  // the level the game will open on
+    };
+    for (const Case& c : {Case{std::nullopt, 95}, Case{115, 115}}) {
+        SCOPED_TRACE(c.level);
+        ForgetPreparedLayouts();
+        StartupSceneSettings startup;
+        startup.levelOverride = c.levelOverride;
+        Load([&](engine::Scene& s) { BuildStartupScene(s, startup); }, StartupSceneSettings::kName);
+        EXPECT_TRUE(IsLevelPrepared(c.level));
+    }
 }
 
 // The app's own wiring: the scene manager is the loader, the local region provider answers.

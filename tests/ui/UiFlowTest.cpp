@@ -20,6 +20,7 @@
 #include "game/GameSystem.h"
 #include "game/LevelMgr.h"
 #include "maze/Ball.h"
+#include "maze/LevelCatalogue.h"
 #include "maze/Maze.h"
 #include "pool/Pool.h"
 #include "scenes/GameScene.h"
@@ -84,6 +85,12 @@ protected:
     UIMgr* uiMgr = nullptr;
 };
 
+// Tells when its scene ends.
+struct SceneEndWatch : engine::Component {
+    bool* ended = nullptr;
+    ~SceneEndWatch() override { *ended = true; }
+};
+
 TEST_F(UiFlowTest, MouseOnlyPlayerOpensSettingsTypesALevelOnThePadAndPlaysIt) {
     Build(3);
     Click(Named(*uiMgr->startMenu, "Settings"));
@@ -99,9 +106,17 @@ TEST_F(UiFlowTest, MouseOnlyPlayerOpensSettingsTypesALevelOnThePadAndPlaysIt) {
     ui->HandleKey(engine::EditKey::kBackspace);
     EXPECT_EQ(LevelField().text(), "42") << "the keyboard edits the same field";
 
-    Click(Named(*uiMgr->settingsMenu, "Save"));  // the reload happens at the end of that frame
+    bool reloaded = false;
+    scene().CreateObject("Watch").AddComponent<SceneEndWatch>().ended = &reloaded;
+    Click(Named(*uiMgr->settingsMenu, "Save"));
     EXPECT_EQ(settings.SavedValues().at(LevelMgr::kLevelKey), 42);
+    // The level's mazes are built before the reload, which comes a fixed number of frames after the
+    // save (the release saves, and Click has stepped one frame since).
+    int frames = 1;
+    for (; !reloaded && frames < 10; ++frames) StepFrames(1);
+    EXPECT_EQ(frames, SaveSettingsButton::kPrepareFrames);
     Find();
+    EXPECT_TRUE(IsLevelPrepared(42));
     EXPECT_EQ(levelMgr->GetLevel(), 42);
     EXPECT_EQ(levelMgr->levelOutput->text, "Level 42");
     EXPECT_FALSE(uiMgr->settingsMenu->activeSelf());

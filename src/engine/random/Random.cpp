@@ -29,7 +29,8 @@ float RandomGenerator::Range(float a, float b) { return a + (b - a) * Value(); }
 
 namespace Random {
 RandomGenerator& Global() {
-    static RandomGenerator generator(0);
+    // One a thread: a maze built on a worker thread draws from its own, never from the game's.
+    thread_local RandomGenerator generator(0);
     return generator;
 }
 void InitState(int32_t seed) { Global().InitState(seed); }

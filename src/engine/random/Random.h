@@ -55,7 +55,7 @@ private:
     uint32_t _s[4] = {};
 };
 
-// The game's global seeded generator (level layouts, ball placement, effects).
+// The game's global seeded generator (level layouts, ball placement, effects); each thread has its own.
 namespace Random {
 void InitState(int32_t seed);
 int32_t Range(int32_t a, int32_t b);
