@@ -80,10 +80,9 @@ void SetHalfExtents(btBoxShape& shape, const btVector3& half) {
 }
 
 
-// Most balls move each step: with the tree, pairs are found by one tree-against-tree pass in the
-// broadphase's update rather than one query per moved object; the axis sweep keeps its pairs from step
-// to step and updates only the ends that moved past each other, and the static walls never move.
-// The axis sweep holds up to kAxisSweepObjects objects (Bullet's default, 1.5 million, reserves some
+// The grid finds every step's pairs afresh (GridBroadphase.h); with the tree, pairs are found by one
+// tree-against-tree pass rather than one query per moved object; the axis sweep keeps its pairs from
+// step to step and updates only the ends that moved past each other. The axis sweep holds up to kAxisSweepObjects objects (Bullet's default, 1.5 million, reserves some
 // 170 MB); a game scene has at most its ball pool and a few hundred wall parts.
 constexpr unsigned kAxisSweepObjects = 16384;
 
