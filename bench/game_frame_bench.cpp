@@ -17,12 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/App.h"
+#include "HeadlessGame.h"
 #include "app/InputScript.h"
-#include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
-#include "engine/storage/Settings.h"
-#include "scenes/GameScene.h"
 
 namespace alloc_count {
 uint64_t news = 0;
@@ -84,19 +80,9 @@ double CpuMs() {
 void BM_GameFrame(benchmark::State& state) {
     constexpr double kWarmUpSeconds = 5, kSeconds = 25;
     for (auto _ : state) {
-        engine::ServiceRegistry services;
-        engine::SceneManager manager(services);
-        engine::MemorySettings settings;
-        engine::Input input;
-        input.SetScreenSize({1080, 1920});
-        services.Set<engine::Settings>(&settings);
-        services.Set<engine::Input>(&input);
-        services.Set<engine::SceneLoader>(&manager);
         spinfall::GameSceneSettings game;
         game.levelOverride = static_cast<int32_t>(state.range(0));
-        manager.Register(spinfall::GameSceneSettings::kName,
-                         [game](engine::Scene& s) { spinfall::BuildGameScene(s, game); });
-        manager.LoadSceneNow(spinfall::GameSceneSettings::kName);
+        HeadlessGame headless(game);
 
         std::istringstream in(FlickingFinger(kSeconds));
         std::string error;
@@ -118,13 +104,10 @@ void BM_GameFrame(benchmark::State& state) {
         while (run.clock() < kSeconds) {
             const uint64_t news = alloc_count::news;
             const double start = CpuMs();
-            input.BeginFrame();
-            if (!run.BeginFrame(manager, input, true, error)) {
+            if (!headless.Frame(run, kFrameTime, error)) {
                 state.SkipWithError(error.c_str());
                 return;
             }
-            manager.RunFrame(kFrameTime);
-            run.EndFrame(kFrameTime);
             if (run.clock() < kWarmUpSeconds) continue;
             frameMs.push_back(CpuMs() - start);
             frameAllocs.push_back(alloc_count::news - news);

@@ -10,13 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/App.h"
+#include "HeadlessGame.h"
 #include "app/HintPlayer.h"
-#include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
-#include "engine/storage/Settings.h"
 #include "planner/HintPlanner.h"
-#include "scenes/GameScene.h"
 
 namespace {
 
@@ -24,36 +20,23 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 void BM_HintPlanningSlices(benchmark::State& state) {
     for (auto _ : state) {
-        engine::ServiceRegistry services;
-        engine::SceneManager manager(services);
-        engine::MemorySettings settings;
-        engine::Input input;
-        input.SetScreenSize({1080, 1920});
-        services.Set<engine::Settings>(&settings);
-        services.Set<engine::Input>(&input);
-        services.Set<engine::SceneLoader>(&manager);
         spinfall::GameSceneSettings game;
         game.levelOverride = static_cast<int32_t>(state.range(0));
         std::vector<double> slices;
         game.onBuilt = [&slices](engine::Scene& s) {
             s.FindFirst<spinfall::HintPlanner>()->sliceLog = &slices;
         };
-        manager.Register(spinfall::GameSceneSettings::kName,
-                         [game](engine::Scene& s) { spinfall::BuildGameScene(s, game); });
-        manager.LoadSceneNow(spinfall::GameSceneSettings::kName);
+        HeadlessGame headless(game);
 
         spinfall::HintPlayer player;
         spinfall::RunInput run;
         run.hintPlayer = &player;
         std::string error;
         while (run.clock() < static_cast<double>(state.range(1))) {
-            input.BeginFrame();
-            if (!run.BeginFrame(manager, input, true, error)) {
+            if (!headless.Frame(run, kFrameTime, error)) {
                 state.SkipWithError(error.c_str());
                 return;
             }
-            manager.RunFrame(kFrameTime);
-            run.EndFrame(kFrameTime);
         }
         std::sort(slices.begin(), slices.end());
         const double longest = slices.empty() ? 0 : slices.back();
